@@ -2,13 +2,21 @@
 #include <cstdlib>
 #include <exception>
 
+#include "app/CommandLine.h"
 #include "app/Program.h"
 #include "store/Paths.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The subcommands need no display: they run before any window system is touched.
+    if (const auto code = pimvesk::RunCommandLine(argc, argv)) {
+        return *code;
+    }
+    QApplication app(argc, argv);  // takes Qt's own options out of argv
+    if (const auto code = pimvesk::RefuseLeftoverArguments(argc, argv)) {
+        return *code;
+    }
     QApplication::setApplicationName("PimVesk");
     pimvesk::InstallFontSubstitutions();
     try {

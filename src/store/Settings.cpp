@@ -15,6 +15,7 @@ constexpr const char* kOption = "option";
 constexpr const char* kDate = "date";
 constexpr const char* kColor = "color";
 constexpr const char* kMemo = "memo";
+constexpr const char* kExtra = "extra";
 
 void NoteUnreadable(TIniFile& file, LoadReport& report) {
     if (auto failure = file.ReadFailure()) {
@@ -113,11 +114,23 @@ void LoadCategories(VeskState& state, LoadReport& report) {
     }
 }
 
+void LoadExtraSettings(VeskState& state, LoadReport& report) {
+    TIniFile& file = *state.IniFile;
+    NoteUnreadable(file, report);
+    const ExtraSettings defaults;
+    ExtraSettings& extra = state.Extra;
+    extra.Marks = file.ReadFlag(kExtra, "marks", defaults.Marks);
+    extra.Remind = file.ReadFlag(kExtra, "remind", defaults.Remind);
+    extra.RemindDays = std::clamp(file.ReadNumber(kExtra, "reminddays", defaults.RemindDays),
+                                  kMinRemindDays, kMaxRemindDays);
+}
+
 void LoadSettings(VeskState& state, LoadReport& report) {
     LoadOptions(state, report);
     LoadPeriodStarts(state, report);
     LoadColors(state, report);
     LoadCategories(state, report);
+    LoadExtraSettings(state, report);
 }
 
 void SaveSettings(VeskState& state) {
@@ -152,6 +165,10 @@ void SaveSettings(VeskState& state) {
         file.WriteText(kMemo, key, state.CategoryNames[k]);
         file.WriteNumber(kMemo, key + "col", state.CategoryColors[k]);
     }
+
+    file.WriteFlag(kExtra, "marks", state.Extra.Marks);
+    file.WriteFlag(kExtra, "remind", state.Extra.Remind);
+    file.WriteNumber(kExtra, "reminddays", state.Extra.RemindDays);
     batch.Commit();
 }
 

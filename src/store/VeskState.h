@@ -26,6 +26,17 @@ struct TDayMemo {
 // The memos of the month shown, in ascending date order, at most one per day.
 using MemoList = std::vector<TDayMemo>;
 
+// What PimVesk keeps beyond the Windows program's settings, in the settings
+// file's section "extra" (that program never reads it, and its saves keep it).
+constexpr int32_t kMinRemindDays = 1;
+constexpr int32_t kMaxRemindDays = 7;
+
+struct ExtraSettings {
+    bool Marks = false;      // "marks": each day also shows its kind's symbol
+    bool Remind = false;     // "remind": a notification before the next period
+    int32_t RemindDays = 2;  // "reminddays": how many days before, 1 to 7
+};
+
 // The main window's state record. Texts are CP932 bytes as the files hold them.
 struct VeskState {
     TDateTime Today = 0;
@@ -59,6 +70,7 @@ struct VeskState {
     TDateTime ViewDate = 0;
     std::array<TColor, 5> CategoryColors{};
     std::array<std::string, 5> CategoryNames;
+    ExtraSettings Extra;
 
     // Where the memo files are read and written; tests put a faulty one here.
     FileSystem* Files = &DefaultFileSystem();

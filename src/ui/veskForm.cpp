@@ -34,12 +34,18 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
     CalendarTab = new QWidget;
     MoreTab = new QWidget;
     OptionTab = new QWidget;
+    StatsTab = new QWidget;
+    DataTab = new QWidget;
     PageControl1->addTab(CalendarTab, "カレンダー");
     PageControl1->addTab(MoreTab, "詳細");
     PageControl1->addTab(OptionTab, "設定");
+    PageControl1->addTab(StatsTab, "統計");
+    PageControl1->addTab(DataTab, "データ");
     BuildCalendarTab();
     BuildMoreTab();
     BuildOptionTab();
+    BuildStatsTab();
+    BuildDataTab();
     PageControl1->setCurrentWidget(CalendarTab);
 
     S.Today = S.EntryDate = S.ViewDate = 0;
@@ -91,6 +97,7 @@ void TForm1::FormCreate() {
     SetDefaultCategories(S);
     step([&] { LoadColors(S, report); });
     step([&] { LoadCategories(S, report); });
+    step([&] { LoadExtraSettings(S, report); });
     step([&] {
         for (size_t k = 0; k < 5; ++k) {
             CategoryEdits[k]->setText(FromCp932(S.CategoryNames[k]));
@@ -103,6 +110,7 @@ void TForm1::FormCreate() {
         SaturdayShape->SetColor(ToQColor(S.SaturdayColor));
         HolidayShape->SetColor(ToQColor(S.HolidayColor));
     });
+    step([&] { ShowExtraSettings(); });
     step([&] {
         S.MonthCells = BuildMonthGrid(S.ViewDate);
         RefreshCalendar();

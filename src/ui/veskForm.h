@@ -83,11 +83,17 @@ public:
     void SaveOptionButtonClick();
     void AboutClick();
 
+    // Data page: shows the extra settings in its controls (start-up, and after
+    // a change from elsewhere).
+    void ShowExtraSettings();
+
     // The frame.
     QTabWidget* PageControl1 = nullptr;
     QWidget* CalendarTab = nullptr;
     QWidget* MoreTab = nullptr;
     QWidget* OptionTab = nullptr;
+    QWidget* StatsTab = nullptr;  // 統計
+    QWidget* DataTab = nullptr;   // データ
 
     // Calendar page.
     QWidget* CalendarImage = nullptr;
@@ -125,6 +131,9 @@ public:
     std::array<QLineEdit*, 5> CategoryEdits{};    // Edit1 .. Edit5
     std::array<ColorShape*, 5> CategoryShapes{};  // Shape1 .. Shape5
 
+    // Data page.
+    QGroupBox* DataOptionsGroup = nullptr;  // the options the additions bring
+
     TMemoForm* MemoForm = nullptr;
 
 protected:
@@ -135,6 +144,8 @@ private:
     void BuildCalendarTab();
     void BuildMoreTab();
     void BuildOptionTab();
+    void BuildStatsTab();
+    void BuildDataTab();
     void ShowStartupProblems();
     // Brings MonthCells and the page in line with ViewDate after a month
     // change whose load could not finish.

@@ -6,6 +6,7 @@
 
 #include "platform/Error.h"
 #include "support/StateFixture.h"
+#include "support/StoredSettings.h"
 
 namespace pimvesk {
 namespace {
@@ -41,7 +42,8 @@ TEST_F(SettingsTest, FirstSaveLaysOutEveryKeyInOrder) {
           "saturday=12854854\r\nholiday=4597444\r\n"
           "[memo]\r\ncat1=メモ1\r\ncat1col=8421631\r\ncat2=メモ2\r\ncat2col=8454143\r\n"
           "cat3=メモ3\r\ncat3col=8454016\r\ncat4=メモ4\r\ncat4col=16777088\r\n"
-          "cat5=メモ5\r\ncat5col=12615935\r\n");
+          "cat5=メモ5\r\ncat5col=12615935\r\n"
+          "[extra]\r\nmarks=0\r\nremind=0\r\nreminddays=2\r\n");
     EXPECT_EQ(Stored(), expected);
     EXPECT_EQ(fs.Replacements(), 1);
     // The second save rewrites the starts after the count, as the removal of
@@ -150,6 +152,54 @@ TEST_F(SettingsTest, CategoryNamesComeBackAsWritten) {
     EXPECT_EQ(loaded.CategoryNames[2], std::string(2000, 'x'));
     EXPECT_EQ(loaded.CategoryNames[3], J("メモ4"));  // an emptied name comes back as its default
     EXPECT_EQ(loaded.CategoryNames[4], J("ゾ]"));
+}
+
+struct ExtraCase {
+    const char* name;
+    std::string stored;  // the section "extra" as the file holds it
+    ExtraSettings loaded;
+};
+
+TEST_F(SettingsTest, ExtraSettingsLoadWithTheirDefaultsAndRanges) {
+    const ExtraCase cases[] = {
+        {"no section", "", {false, false, 2}},
+        {"all set", "[extra]\r\nmarks=1\r\nremind=1\r\nreminddays=7\r\n", {true, true, 7}},
+        {"flags as numbers", "[extra]\r\nmarks=2\r\nremind=0\r\n", {true, false, 2}},
+        {"too many days", "[extra]\r\nreminddays=99\r\n", {false, false, 7}},
+        {"too few days", "[extra]\r\nreminddays=-3\r\n", {false, false, 1}},
+        {"not numbers", "[extra]\r\nmarks=yes\r\nreminddays=abc\r\n", {false, false, 2}},
+    };
+    for (const ExtraCase& c : cases) {
+        Store(c.stored);
+        state.Extra = {};
+        EXPECT_TRUE(LoadAll().Empty()) << c.name;
+        EXPECT_EQ(state.Extra.Marks, c.loaded.Marks) << c.name;
+        EXPECT_EQ(state.Extra.Remind, c.loaded.Remind) << c.name;
+        EXPECT_EQ(state.Extra.RemindDays, c.loaded.RemindDays) << c.name;
+    }
+}
+
+TEST_F(SettingsTest, ExtraSettingsSaveAfterTheOtherSectionsAndKeepUnknownKeys) {
+    // A later version's key, and the section placed first by hand.
+    Store("[extra]\r\nfuture=abc\r\nremind=1\r\n[date]\r\ncount=0\r\n");
+    LoadAll();
+    state.Extra.Marks = true;
+    state.Extra.RemindDays = 5;
+    SaveSettings(state);
+    const std::string stored = Stored();
+    EXPECT_EQ(stored.substr(0, stored.find("[date]")),
+              "[extra]\r\nfuture=abc\r\nremind=1\r\nmarks=1\r\nreminddays=5\r\n");
+    EXPECT_EQ(test::Stored(state.IniPath, "extra", "future"), "abc");
+    EXPECT_EQ(test::Stored(state.IniPath, "extra", "marks"), "1");
+    EXPECT_EQ(test::Stored(state.IniPath, "extra", "reminddays"), "5");
+
+    // In a new file the section comes last.
+    Store("");
+    SaveSettings(state);
+    const std::string fresh = Stored();
+    EXPECT_LT(fresh.find("[memo]"), fresh.find("[extra]"));
+    EXPECT_EQ(fresh.substr(fresh.find("[extra]")),
+              "[extra]\r\nmarks=1\r\nremind=1\r\nreminddays=5\r\n");
 }
 
 TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileByteForByte) {

@@ -19,7 +19,8 @@ void ExpectEveryKey(const std::string& path, int starts) {
         {"option", "setaverage"}, {"option", "averageday"}, {"option", "period"},
         {"option", "ovuave"},     {"date", "count"},        {"color", "back"},
         {"color", "period"},      {"color", "danger"},      {"color", "date"},
-        {"color", "saturday"},    {"color", "holiday"}};
+        {"color", "saturday"},    {"color", "holiday"},     {"extra", "marks"},
+        {"extra", "remind"},      {"extra", "reminddays"}};
     for (int k = 0; k < starts; ++k) {
         keys.emplace_back("date", std::to_string(k));
     }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace pimvesk {
+
+// Exit codes of every subcommand.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;    // the message is on stderr and nothing has changed
+constexpr int kExitWrongUse = 2;  // the usage is on stderr
+
+// What a subcommand is given: the data home (as the window has it, with its
+// closing separator) and its own arguments, the program name first and the
+// subcommand's name second.
+struct CommandContext {
+    std::string home;
+    QStringList arguments;
+};
+
+// Messages go out as UTF-8 whatever the locale, so Japanese never turns into
+// question marks.
+void PrintOut(const QString& text);
+void PrintError(const QString& text);
+
+// Prints `problem` (if any) and the subcommand's usage line to stderr; returns 2.
+int WrongUse(const QString& problem, const QString& usage);
+
+// The subcommands, each in its own file.
+int RunExportCommand(const CommandContext& context);
+int RunImportCommand(const CommandContext& context);
+int RunReportCommand(const CommandContext& context);
+int RunRemindCommand(const CommandContext& context);
+
+}  // namespace pimvesk

@@ -1,0 +1,10 @@
+#include "app/commands/Command.h"
+
+namespace pimvesk {
+
+int RunRemindCommand(const CommandContext& /*context*/) {
+    PrintError("pimvesk remind: まだ使えません");
+    return kExitFailed;
+}
+
+}  // namespace pimvesk
