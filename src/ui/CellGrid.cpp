@@ -1,9 +1,13 @@
 #include "ui/CellGrid.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
+
+#include "ui/Accessibility.h"
 
 namespace pimvesk {
 
@@ -19,6 +23,7 @@ CellGrid::CellGrid(int columns, int rows, int cellWidth, int cellHeight, QWidget
       rows_(rows),
       cellWidth_(cellWidth),
       cellHeight_(cellHeight) {
+    InstallAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -51,6 +56,17 @@ void CellGrid::SetHint(const QString& hint) {
     }
 }
 
+bool CellGrid::ShowsFocusOutline() const {
+    return keyboardDriven_ && hasFocus();
+}
+
+void CellGrid::SetFocusColor(const QColor& color) {
+    if (color != focusColor_) {
+        focusColor_ = color;
+        update(CellRect(col_, row_));
+    }
+}
+
 void CellGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);  // the grid lines and the space past the cells
@@ -66,6 +82,22 @@ void CellGrid::paintEvent(QPaintEvent* event) {
             painter.restore();
         }
     }
+    if (ShowsFocusOutline()) {
+        // Two pixels wide along the cell's edge and dashed, so that it never
+        // reads as today's thin solid frame two pixels further in.
+        const QRect cell = CellRect(col_, row_);
+        QPen pen(focusColor_, 2);
+        pen.setDashPattern({2, 1});
+        pen.setCapStyle(Qt::FlatCap);  // square caps would close the gaps
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.setClipRect(cell);
+        painter.drawRect(QRectF(cell).adjusted(1, 1, -1, -1));
+    }
+}
+
+void CellGrid::SetCurrentCell(int col, int row) {
+    MoveTo(col, row);
 }
 
 void CellGrid::MoveTo(int col, int row) {
@@ -81,9 +113,36 @@ void CellGrid::MoveTo(int col, int row) {
     col_ = col;
     row_ = row;
     update(CellRect(col_, row_));
+    AnnounceCurrent();
+}
+
+void CellGrid::ActivateCurrent() {
+    if (onSelectCell) {
+        onSelectCell(col_, row_);
+    }
+    if (onDoubleClick) {
+        onDoubleClick();
+    }
+}
+
+void CellGrid::AnnounceCurrent() {
+    if (!QAccessible::isActive() || !hasFocus()) {
+        return;
+    }
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(row_ * columns_ + col_);
+    QAccessible::updateAccessibility(&event);
+}
+
+void CellGrid::SetKeyboardDriven(bool driven) {
+    if (driven != keyboardDriven_) {
+        keyboardDriven_ = driven;
+        update(CellRect(col_, row_));
+    }
 }
 
 void CellGrid::keyPressEvent(QKeyEvent* event) {
+    SetKeyboardDriven(true);
     if (onKeyDown) {
         onKeyDown(event->key());
     }
@@ -100,6 +159,15 @@ void CellGrid::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Down:
             MoveTo(col_, row_ + 1);
             break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            ActivateCurrent();
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+            break;  // the handler's; the page around must not take them too
         default:
             QWidget::keyPressEvent(event);
             return;
@@ -108,6 +176,7 @@ void CellGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void CellGrid::mousePressEvent(QMouseEvent* event) {
+    SetKeyboardDriven(false);
     int col = 0;
     int row = 0;
     if (event->button() == Qt::LeftButton && CellAt(event->position().toPoint(), col, row) &&
@@ -129,6 +198,31 @@ void CellGrid::mouseMoveEvent(QMouseEvent* event) {
         onMouseMove(point.x(), point.y());
     }
     QWidget::mouseMoveEvent(event);
+}
+
+void CellGrid::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    switch (event->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            SetKeyboardDriven(true);
+            break;
+        case Qt::MouseFocusReason:
+            SetKeyboardDriven(false);
+            break;
+        default:
+            break;  // the window came back, or the program moved the focus here
+    }
+    update(CellRect(col_, row_));
+    // After the focus event Qt sends for the whole grid, so that the cell is
+    // what a screen reader reads last.
+    QTimer::singleShot(0, this, [this] { AnnounceCurrent(); });
+}
+
+void CellGrid::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update(CellRect(col_, row_));
 }
 
 }  // namespace pimvesk

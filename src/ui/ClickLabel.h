@@ -1,25 +1,25 @@
 #pragma once
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <functional>
 
 namespace pimvesk {
 
-// A label that reports a left click, as the calendar's arrows do.
+// A label that reports a left click, as the calendar's arrows do. Tab reaches
+// it and Space or Enter press it; a screen reader sees a button.
 class ClickLabel : public QLabel {
+    Q_OBJECT
+
 public:
-    using QLabel::QLabel;
+    explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
 
     std::function<void()> onClick;
+    void Press();
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            onClick) {
-            onClick();
-        }
-    }
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace pimvesk

@@ -44,9 +44,11 @@ TMemoForm::TMemoForm(TForm1* form) : QWidget(nullptr, Qt::Window), Form1(form) {
     Memo1 = new OneLineMemo(this);
     Memo1->setGeometry(40, 40, 281, 97);
     Memo1->setTabChangesFocus(true);
+    Memo1->setAccessibleName("メモ");
 
     CategoryBox = new QComboBox(this);
     CategoryBox->setGeometry(40, 152, 249, 23);
+    CategoryBox->setAccessibleName("メモの種類");
     for (const char* item : {"メモ１", "メモ２", "メモ３", "メモ４", "メモ５"}) {
         CategoryBox->addItem(item);
     }
@@ -55,6 +57,7 @@ TMemoForm::TMemoForm(TForm1* form) : QWidget(nullptr, Qt::Window), Form1(form) {
 
     MemoShape = new ColorShape(this);
     MemoShape->setGeometry(296, 152, 25, 25);
+    MemoShape->SetPurpose("メモの種類の色");
 
     OKButton = new QPushButton("登録", this);
     OKButton->setGeometry(40, 184, 75, 25);
@@ -93,6 +96,16 @@ void TMemoForm::hideEvent(QHideEvent* event) {
     }
 }
 
+void TMemoForm::keyPressEvent(QKeyEvent* event) {
+    // Esc is 取り消し, from wherever the focus is in the dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        CancelButtonClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TMemoForm::FormShow() {
     Form1->setEnabled(false);
     const VeskState& s = Form1->S;
@@ -100,6 +113,7 @@ void TMemoForm::FormShow() {
         CategoryBox->setItemText(i, FromCp932(s.CategoryNames[static_cast<size_t>(i)]));
     }
     Label1->setText(QString::fromStdString(DateToStr(s.ViewDate)));
+    Memo1->setAccessibleName(Label1->text() + " のメモ");
     std::string text;
     int32_t category = FindMemo(s.Memos, s.ViewDate, text);
     if (category < 0 || category > 4) {

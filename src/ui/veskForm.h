@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "store/LoadReport.h"
 #include "store/VeskState.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -52,12 +55,19 @@ public:
     // Calendar page.
     void RefreshCalendar();
     void CalendarGridDrawCell(QPainter& painter, int col, int row, const QRect& rect);
+    // With 記号を表示 on: the kind's symbol in a corner, and a flag for a memo.
+    void DrawDayMarks(QPainter& painter, const QRect& rect, TDayKind kind,
+                      std::optional<QColor> memoColor);
     void PrevLabelClick();
     void NextLabelClick();
     void CalendarGridKeyDown(int key);
     void CalendarGridSelectCell(int col, int row);
     void CalendarGridMouseMove(int x, int y);
     void CalendarGridDblClick();
+    // Home in the grid: today's month, the current cell on today.
+    void ShowTodaysMonth();
+    // What a screen reader says for a cell of the grid.
+    QString CalendarGridCellName(int col, int row) const;
 
     // Details page.
     void ShowEntryDate();
@@ -86,6 +96,7 @@ public:
     // Data page: shows the extra settings in its controls (start-up, and after
     // a change from elsewhere).
     void ShowExtraSettings();
+    void MarksCheckClick();
 
     // The frame.
     QTabWidget* PageControl1 = nullptr;
@@ -133,6 +144,7 @@ public:
 
     // Data page.
     QGroupBox* DataOptionsGroup = nullptr;  // the options the additions bring
+    QCheckBox* MarksCheck = nullptr;        // 記号を表示
 
     TMemoForm* MemoForm = nullptr;
 
@@ -150,6 +162,8 @@ private:
     // Brings MonthCells and the page in line with ViewDate after a month
     // change whose load could not finish.
     void ChangeMonth(int step);
+    // Loads the memos of ViewDate's month and shows it (the end of a change of month).
+    void LoadShownMonth();
 
     std::string programPath_;
     LoadReport startupReport_;

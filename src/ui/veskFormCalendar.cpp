@@ -6,6 +6,7 @@
 #include "store/Memos.h"
 #include "ui/CellGrid.h"
 #include "ui/ClickLabel.h"
+#include "ui/DayText.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/UiText.h"
@@ -50,12 +51,14 @@ void TForm1::BuildCalendarTab() {
     PrevLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     PrevLabel->setFont(DesignFont(kPGothic, 20));
     PrevLabel->onClick = [this] { Guarded(this, [this] { PrevLabelClick(); }); };
+    PrevLabel->setAccessibleName("前の月");
 
     NextLabel = new ClickLabel("→", CalendarImage);
     NextLabel->setGeometry(336, 40, 63, 15);
     NextLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     NextLabel->setFont(DesignFont(kPGothic, 20, true));
     NextLabel->onClick = [this] { Guarded(this, [this] { NextLabelClick(); }); };
+    NextLabel->setAccessibleName("次の月");
 
     CalendarGrid = new CellGrid(7, 7, 48, 30, CalendarImage);
     CalendarGrid->setGeometry(56, 64, 342, 216);
@@ -71,6 +74,9 @@ void TForm1::BuildCalendarTab() {
         Guarded(this, [this, x, y] { CalendarGridMouseMove(x, y); });
     };
     CalendarGrid->onDoubleClick = [this] { Guarded(this, [this] { CalendarGridDblClick(); }); };
+    CalendarGrid->onCellName = [this](int col, int row) { return CalendarGridCellName(col, row); };
+    QWidget::setTabOrder(PrevLabel, NextLabel);
+    QWidget::setTabOrder(NextLabel, CalendarGrid);
 }
 
 void TForm1::RefreshCalendar() {
@@ -87,7 +93,10 @@ void TForm1::RefreshCalendar() {
     uint16_t day = 0;
     DecodeDate(S.ViewDate, year, month, day);
     TitleLabel->setText(QString("%1/%2").arg(year).arg(month));
+    CalendarGrid->SetFocusColor(dateColor);
+    CalendarGrid->setAccessibleName(QString("カレンダー %1年%2月").arg(year).arg(month));
     CalendarGrid->repaint();
+    CalendarGrid->AnnounceCurrent();  // the current cell now holds another day
 }
 
 void TForm1::CalendarGridDrawCell(QPainter& painter, int col, int row, const QRect& rect) {
@@ -99,6 +108,8 @@ void TForm1::CalendarGridDrawCell(QPainter& painter, int col, int row, const QRe
     QColor background = ToQColor(S.BackColor);
     QString text;
     std::optional<TDateTime> date;
+    TDayKind kind = dkNormal;
+    bool hasMemo = false;
     if (row == 0) {
         text = kLetters[col];
     } else {
@@ -116,8 +127,9 @@ void TForm1::CalendarGridDrawCell(QPainter& painter, int col, int row, const QRe
             if (category >= 0) {
                 textColor = ToQColor(S.CategoryColors[static_cast<size_t>(category)]);
             }
-            background =
-                ToQColor(KindColor(S, KindOfDate(*date, S.Periods, S.AverageDays, S.Cycle())));
+            hasMemo = category >= 0;
+            kind = KindOfDate(*date, S.Periods, S.AverageDays, S.Cycle());
+            background = ToQColor(KindColor(S, kind));
         }
     }
     // Opaque text: the whole cell in the background, the text 1 px in from its corner.
@@ -128,6 +140,29 @@ void TForm1::CalendarGridDrawCell(QPainter& painter, int col, int row, const QRe
         painter.setPen(ToQColor(S.DateColor));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.left() + 2, rect.top() + 2, rect.width() - 5, rect.height() - 5);
+    }
+    if (date && S.Extra.Marks) {
+        DrawDayMarks(painter, rect, kind,
+                     hasMemo ? std::optional<QColor>(textColor) : std::nullopt);
+    }
+}
+
+void TForm1::DrawDayMarks(QPainter& painter, const QRect& rect, TDayKind kind,
+                          std::optional<QColor> memoColor) {
+    // Both stay inside today's frame, clear of the day number at the top left.
+    if (const QString symbol = KindSymbol(kind); !symbol.isEmpty()) {
+        painter.setFont(DesignFont(kGothic, 12));
+        painter.setPen(ToQColor(S.DateColor));
+        painter.drawText(QRect(rect.right() - 15, rect.bottom() - 15, 13, 13), Qt::AlignCenter,
+                         symbol);
+    }
+    if (memoColor) {
+        // A corner flag in the number's colour: there is a memo, whatever the colours.
+        const QPoint corner(rect.right() - 3, rect.top() + 3);
+        const QPoint flag[] = {corner, corner - QPoint(7, 0), corner + QPoint(0, 7)};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*memoColor);
+        painter.drawPolygon(flag, 3);
     }
 }
 
@@ -147,6 +182,10 @@ void TForm1::ChangeMonth(int step) {
         --newYear;
     }
     S.ViewDate = EncodeDate(newYear, newMonth, 1);
+    LoadShownMonth();
+}
+
+void TForm1::LoadShownMonth() {
     LoadReport report;
     LoadMonthMemos(S, report);
     // The page follows ViewDate even when not every memo could be read.
@@ -165,11 +204,51 @@ void TForm1::PrevLabelClick() {
 }
 
 void TForm1::CalendarGridKeyDown(int key) {
-    if (key == Qt::Key_Left) {
-        PrevLabelClick();
-    } else if (key == Qt::Key_Right) {
-        NextLabelClick();
+    switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_PageUp:
+            PrevLabelClick();
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_PageDown:
+            NextLabelClick();
+            break;
+        case Qt::Key_Home:
+            ShowTodaysMonth();
+            break;
+        default:
+            break;  // Enter and Space are the grid's: a double-click on its current cell
     }
+}
+
+void TForm1::ShowTodaysMonth() {
+    uint16_t year = 0;
+    uint16_t month = 0;
+    uint16_t day = 0;
+    DecodeDate(S.ViewDate, year, month, day);
+    if (year != S.TodayYear || month != S.TodayMonth) {
+        // As a step of the arrows does: the month left is saved first, and the
+        // new month's memos loaded.
+        SaveMonthMemos(S);
+        S.ViewDate = EncodeDate(S.TodayYear, S.TodayMonth, 1);
+        LoadShownMonth();
+    }
+    for (int row = 1; row <= 6; ++row) {
+        for (int col = 0; col < 7; ++col) {
+            if (CellDay(S.MonthCells, col, row) == S.TodayDay) {
+                CalendarGrid->SetCurrentCell(col, row);
+            }
+        }
+    }
+}
+
+QString TForm1::CalendarGridCellName(int col, int row) const {
+    if (row == 0) {
+        return ColumnWeekday(col);
+    }
+    const int32_t day = CellDay(S.MonthCells, col, row);
+    const auto date = day >= 1 ? DayOfViewMonth(S, day) : std::nullopt;
+    return date ? DayCellName(S, *date) : QString();
 }
 
 void TForm1::CalendarGridSelectCell(int col, int row) {

@@ -1,7 +1,11 @@
 // The data page: export, import, backups, and the options PimVesk adds to the
 // Windows program's.
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QSignalBlocker>
 
+#include "ui/CellGrid.h"
+#include "ui/Guard.h"
 #include "ui/veskForm.h"
 
 namespace pimvesk {
@@ -9,8 +13,24 @@ namespace pimvesk {
 void TForm1::BuildDataTab() {
     DataOptionsGroup = new QGroupBox("オプション", DataTab);
     DataOptionsGroup->setGeometry(16, 232, 448, 84);
+
+    MarksCheck = new QCheckBox("記号を表示", DataOptionsGroup);
+    MarksCheck->setGeometry(12, 22, 200, 22);
+    MarksCheck->setAccessibleDescription("カレンダーの日に種類の記号とメモの印を添えます");
+    connect(MarksCheck, &QCheckBox::toggled, this,
+            [this] { Guarded(this, [this] { MarksCheckClick(); }); });
 }
 
-void TForm1::ShowExtraSettings() {}
+void TForm1::ShowExtraSettings() {
+    {
+        const QSignalBlocker blocker(MarksCheck);
+        MarksCheck->setChecked(S.Extra.Marks);
+    }
+}
+
+void TForm1::MarksCheckClick() {
+    S.Extra.Marks = MarksCheck->isChecked();
+    CalendarGrid->update();
+}
 
 }  // namespace pimvesk

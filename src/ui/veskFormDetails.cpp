@@ -10,6 +10,7 @@
 
 #include "platform/DateTime.h"
 #include "ui/CycleListBox.h"
+#include "ui/DayText.h"
 #include "ui/Guard.h"
 #include "ui/UiText.h"
 #include "ui/veskForm.h"
@@ -82,13 +83,17 @@ void ConnectSelection(QListWidget* list, QWidget* form, void (TForm1::*handler)(
 void TForm1::BuildMoreTab() {
     CaptionLabel("Y", {8, 20, 9, 15}, MoreTab);
     YearUD = SpinField({24, 16, 57, 23}, 1900, 3000, false, MoreTab);
+    YearUD->setAccessibleName("年");
     CaptionLabel("M", {88, 20, 11, 15}, MoreTab);
     MonthUD = SpinField({105, 16, 41, 23}, 1, 12, true, MoreTab);
+    MonthUD->setAccessibleName("月");
     CaptionLabel("D", {152, 20, 10, 15}, MoreTab);
     DateUD = SpinField({168, 16, 41, 23}, 1, 31, true, MoreTab);
+    DateUD->setAccessibleName("日");
 
     AveEdit = new QLineEdit(MoreTab);
     AveEdit->setGeometry(224, 16, 25, 23);
+    AveEdit->setAccessibleName("平均周期");
     connect(AveEdit, &QLineEdit::textChanged, this,
             [this] { Guarded(this, [this] { AveEditChange(); }); });
     auto* aveLabel = new QLabel("Ave.", MoreTab);
@@ -101,6 +106,7 @@ void TForm1::BuildMoreTab() {
 
     PastBox = new QListWidget(MoreTab);
     PastBox->setGeometry(16, 80, 121, 185);
+    PastBox->setAccessibleName("記録した生理開始日");
     SetLineHeight(PastBox, 15);
     ConnectSelection(PastBox, this, &TForm1::PastBoxClick);
 
@@ -111,11 +117,13 @@ void TForm1::BuildMoreTab() {
 
     FutureBox = new QListWidget(MoreTab);
     FutureBox->setGeometry(152, 80, 121, 217);
+    FutureBox->setAccessibleName("最後の開始日と次からの予定日");
     SetLineHeight(FutureBox, 15);
     ConnectSelection(FutureBox, this, &TForm1::FutureBoxClick);
 
     CurrentBox = new CycleListBox(15, MoreTab);
     CurrentBox->setGeometry(288, 8, 145, 289);
+    CurrentBox->setAccessibleName("選んだ周期の日ごとの種類");
     CurrentBox->onDrawItem = [this](QPainter& painter, int index, const QRect& rect,
                                     const QString& text) {
         CurrentBoxDrawItem(painter, index, rect, text);
@@ -126,14 +134,16 @@ void TForm1::BuildMoreTab() {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    QWidget::setTabOrder(YearUD, AddButton);
-    QWidget::setTabOrder(AddButton, MonthUD);
+    // The date first, then what acts on it, then the lists as they stand left
+    // to right, and the average last.
+    QWidget::setTabOrder(YearUD, MonthUD);
     QWidget::setTabOrder(MonthUD, DateUD);
-    QWidget::setTabOrder(DateUD, PastBox);
+    QWidget::setTabOrder(DateUD, AddButton);
+    QWidget::setTabOrder(AddButton, PastBox);
     QWidget::setTabOrder(PastBox, DeleteButton);
-    QWidget::setTabOrder(DeleteButton, CurrentBox);
-    QWidget::setTabOrder(CurrentBox, FutureBox);
-    QWidget::setTabOrder(FutureBox, AveEdit);
+    QWidget::setTabOrder(DeleteButton, FutureBox);
+    QWidget::setTabOrder(FutureBox, CurrentBox);
+    QWidget::setTabOrder(CurrentBox, AveEdit);
 }
 
 void TForm1::ShowEntryDate() {
@@ -184,6 +194,14 @@ void TForm1::FillCurrentBox(TDateTime start, int32_t count) {
         lines << FromCp932(line);
     }
     CurrentBox->addItems(lines);
+    // A screen reader reads each line's kind in words, not the symbol.
+    const QSignalBlocker modelBlocker(CurrentBox->model());
+    for (int32_t i = 0; i <= last; ++i) {
+        const QString kind = KindWord(KindOfDay(i, count, S.Cycle()));
+        const QString date = QString::fromStdString(DateToStr(start + i));
+        CurrentBox->item(i)->setData(Qt::AccessibleTextRole,
+                                     kind.isEmpty() ? date : date + ' ' + kind);
+    }
 }
 
 void TForm1::RefreshCycle() {

@@ -68,14 +68,17 @@ void TForm1::BuildOptionTab() {
 
     FixAveEdit = NumberField("28", {96, 80, 49, 23}, OptionTab);
     FixAveEdit->setEnabled(false);
+    FixAveEdit->setAccessibleName("固定の平均周期");
     connect(FixAveEdit, &QLineEdit::textChanged, this,
             [this] { Guarded(this, [this] { FixAveEditChange(); }); });
     PlainLabel("排卵日：", {208, 56}, OptionTab);
     FixOvuEdit = NumberField("14", {304, 48, 49, 23}, OptionTab);
+    FixOvuEdit->setAccessibleName("排卵日");
     connect(FixOvuEdit, &QLineEdit::textChanged, this,
             [this] { Guarded(this, [this] { FixOvuEditChange(); }); });
     PlainLabel("生理日数：", {208, 96}, OptionTab);
     FixPeriodEdit = NumberField("6", {304, 88, 49, 23}, OptionTab);
+    FixPeriodEdit->setAccessibleName("生理日数");
     connect(FixPeriodEdit, &QLineEdit::textChanged, this,
             [this] { Guarded(this, [this] { FixPeriodEditChange(); }); });
 
@@ -92,26 +95,28 @@ void TForm1::BuildOptionTab() {
     ColorGroup->setGeometry(16, 136, 273, 185);
     struct ColorRow {
         const char* caption;
+        const char* purpose;  // as a screen reader says it
         QPoint at;
         ColorShape** shape;
         TColor VeskState::*field;
     };
     const ColorRow rows[] = {
-        {"背景色", {16, 24}, &BackShape, &VeskState::BackColor},
-        {"Period", {16, 80}, &PeriodShape, &VeskState::PeriodColor},
-        {"危険日", {16, 136}, &DangerShape, &VeskState::DangerColor},
-        {"日付の色", {168, 24}, &DateShape, &VeskState::DateColor},
-        {"土曜日", {168, 80}, &SaturdayShape, &VeskState::SaturdayColor},
-        {"日曜日", {168, 136}, &HolidayShape, &VeskState::HolidayColor},
+        {"背景色", "背景色", {16, 24}, &BackShape, &VeskState::BackColor},
+        {"Period", "生理日の色", {16, 80}, &PeriodShape, &VeskState::PeriodColor},
+        {"危険日", "危険日の色", {16, 136}, &DangerShape, &VeskState::DangerColor},
+        {"日付の色", "日付の色", {168, 24}, &DateShape, &VeskState::DateColor},
+        {"土曜日", "土曜日の色", {168, 80}, &SaturdayShape, &VeskState::SaturdayColor},
+        {"日曜日", "日曜日の色", {168, 136}, &HolidayShape, &VeskState::HolidayColor},
     };
     for (const ColorRow& row : rows) {
         PlainLabel(row.caption, row.at, ColorGroup);
         ColorShape* shape = *row.shape = new ColorShape(ColorGroup);
         shape->setGeometry(row.at.x(), row.at.y() + 16, 65, 25);
+        shape->SetPurpose(row.purpose);
         TColor VeskState::*field = row.field;
-        shape->onMouseDown = [this, shape, field] {
+        shape->SetOnPress([this, shape, field] {
             Guarded(this, [this, shape, field] { ColorShapeMouseDown(shape, S.*field); });
-        };
+        });
     }
 
     PlainLabel("メモの種類：", {312, 144}, OptionTab);
@@ -125,11 +130,14 @@ void TForm1::BuildOptionTab() {
                 [this, k] { Guarded(this, [this, k] { CategoryEditChange(k); }); });
         CategoryShapes[index] = new ColorShape(OptionTab);
         CategoryShapes[index]->setGeometry(k == 0 ? 440 : 441, 168 + 32 * k, 25, 25);
-        CategoryShapes[index]->onMouseDown = [this, index] {
+        const QString category = QString("メモの種類 %1").arg(k + 1);
+        CategoryEdits[index]->setAccessibleName(category);
+        CategoryShapes[index]->SetPurpose(category + "の色");
+        CategoryShapes[index]->SetOnPress([this, index] {
             Guarded(this, [this, index] {
                 ColorShapeMouseDown(CategoryShapes[index], S.CategoryColors[index]);
             });
-        };
+        });
     }
 }
 
@@ -138,6 +146,7 @@ void TForm1::AverageGroupClick() {
         case 0:
             S.FixedAverage = false;
             FixAveEdit->setEnabled(false);
+            FixAveEdit->setAccessibleName("固定の平均周期");
             AveEdit->setEnabled(true);
             S.AverageDays = CalcAverage(S.Periods);
             break;

@@ -299,6 +299,8 @@ const Navigator kNavigators[] = {
      [](TForm1& f) { ClickArrow(f.PrevLabel); }},
     {"Keys", [](TForm1& f) { QTest::keyClick(f.CalendarGrid, Qt::Key_Right); },
      [](TForm1& f) { QTest::keyClick(f.CalendarGrid, Qt::Key_Left); }},
+    {"PageKeys", [](TForm1& f) { QTest::keyClick(f.CalendarGrid, Qt::Key_PageDown); },
+     [](TForm1& f) { QTest::keyClick(f.CalendarGrid, Qt::Key_PageUp); }},
 };
 
 class MonthChange : public ::testing::TestWithParam<Navigator> {};

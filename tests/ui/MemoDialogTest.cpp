@@ -302,7 +302,6 @@ TEST_F(MemoDialog, EnterPressesNothingAndStartsNoLine) {
                                                            Memo().DeleteButton}) {
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Return);
-        QTest::keyClick(target, Qt::Key_Escape);
         EXPECT_TRUE(Shown());
     }
     EXPECT_TRUE(form.S.Memos.empty());

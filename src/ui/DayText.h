@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include "model/Cycle.h"
+#include "platform/DateTime.h"
+#include "store/VeskState.h"
+
+namespace pimvesk {
+
+// The kind of a day in words ("生理日", "危険日", "排卵日"); empty for an
+// ordinary day.
+QString KindWord(TDayKind kind);
+
+// The symbol of a kind, as the cycle listing marks it: ☆ period, × danger,
+// ！ ovulation; empty for an ordinary day.
+QString KindSymbol(TDayKind kind);
+
+// "月曜日" .. "日曜日" for the calendar's columns 0 (Monday) to 6 (Sunday).
+QString ColumnWeekday(int col);
+
+// A day of the calendar as a screen reader says it: month and day, weekday,
+// its kind, whether it is today, and its memo with its category, e.g.
+// "12月15日 火曜日 生理日 今日 メモ: 頭痛（体調）".
+QString DayCellName(const VeskState& s, TDateTime date);
+
+}  // namespace pimvesk
