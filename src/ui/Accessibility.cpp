@@ -217,18 +217,28 @@ QList<QAccessibleInterface*> CellAccessible::columnHeaderCells() const {
 }
 
 // A widget the program draws that acts as a button: pressed by a click, by
-// Space or Enter, or by a screen reader's press action.
+// Space or Enter, or by a screen reader's press action. Asked each time, as
+// the shape may be given its press after Qt first asked for it.
+template <typename Widget>
 class PressableAccessible : public QAccessibleWidget {
 public:
-    PressableAccessible(QWidget* widget, std::function<void()> press)
-        : QAccessibleWidget(widget, QAccessible::Button), press_(std::move(press)) {}
+    explicit PressableAccessible(Widget* widget) : QAccessibleWidget(widget) {}
 
+    Widget* Target() const { return static_cast<Widget*>(widget()); }
+
+    QAccessible::Role role() const override {
+        return Target()->IsPressable() ? QAccessible::Button : QAccessible::Graphic;
+    }
     QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Target()->IsPressable()) {
+            names.prepend(pressAction());
+        }
+        return names;
     }
     void doAction(const QString& name) override {
         if (name == pressAction()) {
-            press_();
+            Target()->Press();
         } else {
             QAccessibleWidget::doAction(name);
         }
@@ -236,9 +246,6 @@ public:
     QStringList keyBindingsForAction(const QString& name) const override {
         return name == pressAction() ? QStringList{"Space"} : QStringList{};
     }
-
-private:
-    std::function<void()> press_;
 };
 
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
@@ -246,25 +253,10 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
         return new GridAccessible(static_cast<CellGrid*>(object));
     }
     if (className == QLatin1String("pimvesk::ColorShape")) {
-        auto* shape = static_cast<ColorShape*>(object);
-        if (!shape->IsPressable()) {
-            return new QAccessibleWidget(shape, QAccessible::Graphic);
-        }
-        QPointer<ColorShape> guarded(shape);
-        return new PressableAccessible(shape, [guarded] {
-            if (guarded) {
-                guarded->Press();
-            }
-        });
+        return new PressableAccessible<ColorShape>(static_cast<ColorShape*>(object));
     }
     if (className == QLatin1String("pimvesk::ClickLabel")) {
-        auto* label = static_cast<ClickLabel*>(object);
-        QPointer<ClickLabel> guarded(label);
-        return new PressableAccessible(label, [guarded] {
-            if (guarded) {
-                guarded->Press();
-            }
-        });
+        return new PressableAccessible<ClickLabel>(static_cast<ClickLabel*>(object));
     }
     return nullptr;
 }

@@ -14,6 +14,7 @@ public:
     explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
 
     std::function<void()> onClick;
+    bool IsPressable() const { return static_cast<bool>(onClick); }
     void Press();
 
 protected:

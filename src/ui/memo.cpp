@@ -49,6 +49,7 @@ TMemoForm::TMemoForm(TForm1* form) : QWidget(nullptr, Qt::Window), Form1(form) {
     CategoryBox = new QComboBox(this);
     CategoryBox->setGeometry(40, 152, 249, 23);
     CategoryBox->setAccessibleName("メモの種類");
+    CategoryBox->setAccessibleDescription("メモの種類");  // on Linux the name is the choice
     for (const char* item : {"メモ１", "メモ２", "メモ３", "メモ４", "メモ５"}) {
         CategoryBox->addItem(item);
     }

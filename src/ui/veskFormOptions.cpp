@@ -84,10 +84,13 @@ void TForm1::BuildOptionTab() {
 
     SaveOptionButton = new QPushButton("Save", OptionTab);
     SaveOptionButton->setGeometry(384, 48, 75, 25);
+    // The caption first, so that what she sees is what she can say to it.
+    SaveOptionButton->setAccessibleName("Save 設定を保存");
     connect(SaveOptionButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { SaveOptionButtonClick(); }); });
     About = new QPushButton("About", OptionTab);
     About->setGeometry(384, 88, 75, 25);
+    About->setAccessibleName("About バージョン情報");
     connect(About, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { AboutClick(); }); });
 
