@@ -1,6 +1,7 @@
 // Renders the three pages and the memo dialog, over a sample data set, to PNG
 // files: render_pages OUTPUT_DIR [DATA_DIR]. Runs under the offscreen platform.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
 #include <QPixmap>
@@ -89,7 +90,12 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         ok = Save(&form, out + "/" + names[page] + ".png") && ok;
     }
+    // The calendar once more with 記号を表示 on.
     form.PageControl1->setCurrentIndex(0);
+    form.MarksCheck->setChecked(true);
+    QApplication::processEvents();
+    ok = Save(&form, out + "/calendar-marks.png") && ok;
+    form.MarksCheck->setChecked(false);
     form.S.ViewDate = Today();
     memoForm.show();
     QApplication::processEvents();

@@ -151,16 +151,23 @@ void TForm1::DrawDayMarks(QPainter& painter, const QRect& rect, TDayKind kind,
                           std::optional<QColor> memoColor) {
     // Both stay inside today's frame, clear of the day number at the top left.
     if (const QString symbol = KindSymbol(kind); !symbol.isEmpty()) {
-        painter.setFont(DesignFont(kGothic, 12));
+        const QRect box(rect.right() - 17, rect.bottom() - 16, 15, 14);
+        // As large as the corner holds, each centred on its own ink.
+        const QFont font = DesignFont(kGothic, 15, true);
+        const QRect ink = QFontMetrics(font).tightBoundingRect(symbol);
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+        painter.setFont(font);
         painter.setPen(ToQColor(S.DateColor));
-        painter.drawText(QRect(rect.right() - 15, rect.bottom() - 15, 13, 13), Qt::AlignCenter,
-                         symbol);
+        painter.drawText(box.center() - ink.center(), symbol);
+        painter.restore();
     }
     if (memoColor) {
-        // A corner flag in the number's colour: there is a memo, whatever the colours.
+        // A corner flag in the number's colour, outlined so that it shows on
+        // any background: there is a memo, whatever the colours.
         const QPoint corner(rect.right() - 3, rect.top() + 3);
-        const QPoint flag[] = {corner, corner - QPoint(7, 0), corner + QPoint(0, 7)};
-        painter.setPen(Qt::NoPen);
+        const QPoint flag[] = {corner, corner - QPoint(8, 0), corner + QPoint(0, 8)};
+        painter.setPen(ToQColor(S.DateColor));
         painter.setBrush(*memoColor);
         painter.drawPolygon(flag, 3);
     }

@@ -22,6 +22,7 @@
 #include "support/CalendarDriver.h"
 #include "support/FormFixture.h"
 #include "ui/ColorShape.h"
+#include "ui/Contrast.h"
 #include "ui/CycleListBox.h"
 #include "ui/memo.h"
 
@@ -424,6 +425,30 @@ TEST(CycleListing, EachLineSaysItsKindInWords) {
     EXPECT_GT(kinds[dkNormal], 0);
     // What the line shows is as it was: date and the 12-byte mark.
     EXPECT_EQ(form.CurrentBox->item(0)->text(), U("2010/08/02  ☆        "));
+}
+
+// --- Contrast -------------------------------------------------------------------------
+
+TEST(Contrast, RatiosAsWcagDefinesThem) {
+    const struct {
+        TColor text;
+        TColor background;
+        double ratio;
+    } cases[] = {
+        {0x000000, 0xFFFFFF, 21.0},   // the most there is
+        {0xFFFFFF, 0xFFFFFF, 1.0},    // none
+        {0x767676, 0xFFFFFF, 4.54},   // the grey that just passes AA
+        {0x0000FF, 0xFFFFFF, 4.00},   // pure red (TColor is BGR)
+        {0xFF0000, 0xFFFFFF, 8.59},   // pure blue
+        {0x00FF00, 0x000000, 15.30},  // pure green on black
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_NEAR(ContrastRatio(c.text, c.background), c.ratio, 0.01);
+        EXPECT_NEAR(ContrastRatio(c.background, c.text), c.ratio, 0.01);
+    }
+    EXPECT_NEAR(RelativeLuminance(0xFFFFFF), 1.0, 1e-9);
+    EXPECT_NEAR(RelativeLuminance(0x000000), 0.0, 1e-9);
 }
 
 }  // namespace
