@@ -3,7 +3,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins li
                 fonts-ipafont-gothic fonts-ipafont-mincho)
 # strace kills the crash test's saver at chosen system calls.
 # xvfb: a display that the process test can take away from the running program.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev strace xvfb)
+# dbus-daemon, at-spi2-core, python3-pyatspi: a private session bus with the accessibility bus,
+# and the screen-reader client that reads the window through it.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev strace xvfb
+               dbus-daemon at-spi2-core python3-pyatspi)
 # What scripts/bench.sh needs: the core alone, without Qt.
 BENCH_PACKAGES=(cmake ninja-build g++ libbenchmark-dev)
 # What scripts/crash.sh needs: the core, its tests and strace, without Qt.

@@ -95,6 +95,8 @@ public:
         }
         grid_->SetCurrentCell(col_, row_);
         if (name == setFocusAction()) {
+            // As a screen reader asks: the window comes forward, the keys go to the grid.
+            grid_->activateWindow();
             grid_->setFocus(Qt::OtherFocusReason);
         } else if (name == pressAction()) {
             grid_->ActivateCurrent();

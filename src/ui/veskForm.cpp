@@ -41,6 +41,9 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
     PageControl1->addTab(OptionTab, "設定");
     PageControl1->addTab(StatsTab, "統計");
     PageControl1->addTab(DataTab, "データ");
+    for (int page = 0; page < PageControl1->count(); ++page) {
+        PageControl1->widget(page)->setAccessibleName(PageControl1->tabText(page));
+    }
     BuildCalendarTab();
     BuildMoreTab();
     BuildOptionTab();
