@@ -2,6 +2,7 @@
 // the program's, with the same captions and fonts, and its hidden second
 // window, but no data, no files and no handlers. bare_probe START_NS.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QFrame>
@@ -186,6 +187,13 @@ int main(int argc, char** argv) {
     BuildCalendar(calendar);
     BuildDetails(details);
     BuildOptions(options);
+    // The pages PimVesk adds: 統計, and データ with its options group.
+    pages->addTab(new QWidget, "統計");
+    auto* data = new QWidget;
+    pages->addTab(data, "データ");
+    auto* dataOptions = new QGroupBox("オプション", data);
+    dataOptions->setGeometry(16, 232, 448, 84);
+    (new QCheckBox("記号を表示", dataOptions))->setGeometry(12, 22, 200, 22);
     QWidget memo(nullptr, Qt::Window);
     BuildMemoDialog(&memo);
     window.show();

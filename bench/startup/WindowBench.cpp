@@ -66,6 +66,16 @@ void BM_RepaintGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintGrid)->Unit(benchmark::kMicrosecond);
 
+// The same with 記号を表示 on: every day also draws its symbol and memo flag.
+void BM_RepaintGridWithMarks(benchmark::State& state) {
+    ShownForm shown(300, 0);
+    shown.form->S.Extra.Marks = true;
+    for (auto _ : state) {
+        shown.form->CalendarGrid->repaint();
+    }
+}
+BENCHMARK(BM_RepaintGridWithMarks)->Unit(benchmark::kMicrosecond);
+
 // Her next start, 29 days after the last, clicked on the Details page; taken
 // out again untimed so that every click finds the same record.
 void BM_AddStart(benchmark::State& state) {

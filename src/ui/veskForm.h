@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -164,6 +166,10 @@ private:
     void ChangeMonth(int step);
     // Loads the memos of ViewDate's month and shows it (the end of a change of month).
     void LoadShownMonth();
+
+    // 記号を表示: the symbols' font and each symbol's ink, measured once.
+    QFont marksFont_;
+    std::array<QRect, 4> marksInk_{};
 
     std::string programPath_;
     LoadReport startupReport_;

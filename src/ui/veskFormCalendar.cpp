@@ -63,6 +63,7 @@ void TForm1::BuildCalendarTab() {
     CalendarGrid = new CellGrid(7, 7, 48, 30, CalendarImage);
     CalendarGrid->setGeometry(56, 64, 342, 216);
     CalendarGrid->setFont(DesignFont(kGothic, 27, true));
+    marksFont_ = DesignFont(kGothic, 15, true);
     CalendarGrid->onDrawCell = [this](QPainter& painter, int col, int row, const QRect& rect) {
         CalendarGridDrawCell(painter, col, row, rect);
     };
@@ -153,11 +154,13 @@ void TForm1::DrawDayMarks(QPainter& painter, const QRect& rect, TDayKind kind,
     if (const QString symbol = KindSymbol(kind); !symbol.isEmpty()) {
         const QRect box(rect.right() - 17, rect.bottom() - 16, 15, 14);
         // As large as the corner holds, each centred on its own ink.
-        const QFont font = DesignFont(kGothic, 15, true);
-        const QRect ink = QFontMetrics(font).tightBoundingRect(symbol);
+        QRect& ink = marksInk_[kind];
+        if (ink.isNull()) {
+            ink = QFontMetrics(marksFont_).tightBoundingRect(symbol);
+        }
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
-        painter.setFont(font);
+        painter.setFont(marksFont_);
         painter.setPen(ToQColor(S.DateColor));
         painter.drawText(box.center() - ink.center(), symbol);
         painter.restore();

@@ -33,26 +33,30 @@ def fail(reason):
 
 
 def start_x():
-    read_end, write_end = os.pipe()
-    try:
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0",
-             "800x600x24"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    except OSError as error:
-        skip("Xvfb cannot be started: %s" % error)
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            byte = pipe.read(1)
-            if not byte:
-                break
-            number += byte
-    if not number.strip():
+    """A virtual X server on a display of its own, from :50 on, away from the
+    low numbers other tests' servers take. It must not reset when its first
+    client leaves (the accessibility bus launcher only looks in): the program
+    connecting just then would be turned away."""
+    first = 50 + os.getpid() % 200
+    for number in range(first, first + 40):
+        read_end, write_end = os.pipe()
+        try:
+            server = subprocess.Popen(
+                ["Xvfb", ":%d" % number, "-displayfd", str(write_end), "-nolisten", "tcp",
+                 "-noreset", "-screen", "0", "800x600x24"],
+                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except OSError as error:
+            os.close(read_end)
+            os.close(write_end)
+            skip("Xvfb cannot be started: %s" % error)
+        os.close(write_end)
+        with os.fdopen(read_end, "rb") as pipe:
+            ready = pipe.readline().strip()  # empty when it ended (display taken)
+        if ready and os.path.exists("/tmp/.X11-unix/X%d" % number):
+            return server, ":%d" % number
         server.kill()
-        skip("Xvfb did not start")
-    return server, ":" + number.decode().strip()
+        server.wait()
+    skip("Xvfb did not start on any display from :%d" % first)
 
 
 def set_activation_display(display):
