@@ -217,7 +217,9 @@ void CellGrid::focusInEvent(QFocusEvent* event) {
     update(CellRect(col_, row_));
     // After the focus event Qt sends for the whole grid, so that the cell is
     // what a screen reader reads last.
-    QTimer::singleShot(0, this, [this] { AnnounceCurrent(); });
+    if (QAccessible::isActive()) {
+        QTimer::singleShot(0, this, [this] { AnnounceCurrent(); });
+    }
 }
 
 void CellGrid::focusOutEvent(QFocusEvent* event) {

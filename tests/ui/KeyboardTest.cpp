@@ -4,6 +4,7 @@
 // in the memo dialog. Every action here is a key event.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -169,16 +170,33 @@ TEST(TabOrder, EveryPageInReadingOrder) {
         int index;
         QList<QWidget*> expected;
     };
-    const Page pages[] = {{0, calendar}, {1, details}, {2, options}, {4, {form.MarksCheck}}};
+    const Page pages[] = {{0, calendar}, {1, details}, {2, options}};
     for (const Page& page : pages) {
         SCOPED_TRACE(page.index);
         const QList<QWidget*> seen = TabCycle(form, page.index);
         EXPECT_EQ(seen, page.expected) << Names(seen).join(" | ").toStdString();
     }
-    // The statistics page as it is on this branch: whatever it holds is reached.
-    for (QWidget* control : TabCycle(form, 3)) {
-        EXPECT_TRUE(form.StatsTab->isAncestorOf(control));
+    // The pages PimVesk adds, whatever they hold: every control that takes
+    // the focus is reached once, and Tab stays on the page.
+    for (QWidget* tab : {form.StatsTab, form.DataTab}) {
+        const int index = form.PageControl1->indexOf(tab);
+        SCOPED_TRACE(index);
+        const QList<QWidget*> seen = TabCycle(form, index);
+        for (QWidget* control : seen) {
+            EXPECT_TRUE(tab->isAncestorOf(control));
+            EXPECT_EQ(seen.count(control), 1);
+        }
+        for (QWidget* control : tab->findChildren<QWidget*>()) {
+            if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() &&
+                control->focusProxy() == nullptr && control->isVisibleTo(tab) &&
+                qobject_cast<QAbstractSpinBox*>(control->parentWidget()) == nullptr &&
+                qobject_cast<QComboBox*>(control->parentWidget()) == nullptr) {
+                EXPECT_TRUE(seen.contains(control)) << control->metaObject()->className() << " "
+                                                    << control->accessibleName().toStdString();
+            }
+        }
     }
+    EXPECT_TRUE(TabCycle(form, 4).contains(form.MarksCheck));
 }
 
 TEST(TabOrder, TheFixedAverageJoinsWhenItIsOn) {
