@@ -1,6 +1,7 @@
 // Renders the three pages and the memo dialog, over a sample data set, to PNG
 // files: render_pages OUTPUT_DIR [DATA_DIR]. Runs under the offscreen platform.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
 #include <QPixmap>
@@ -89,6 +90,13 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         ok = Save(&form, out + "/" + names[page] + ".png") && ok;
     }
+    // The data page with the reminder on, as she would set it (shown only: the
+    // sample's settings keep it off, so that nothing here notifies).
+    form.S.Extra.Remind = true;
+    form.ShowExtraSettings();
+    form.PageControl1->setCurrentWidget(form.DataTab);
+    QApplication::processEvents();
+    ok = Save(&form, out + "/data.png") && ok;
     form.PageControl1->setCurrentIndex(0);
     form.S.ViewDate = Today();
     memoForm.show();

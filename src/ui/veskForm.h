@@ -8,6 +8,7 @@
 #include "store/VeskState.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +24,7 @@ class CellGrid;
 class ClickLabel;
 class ColorShape;
 class CycleListBox;
+class DayWatch;
 class TMemoForm;
 
 // The main window: the three pages, the state record and their handlers. The
@@ -86,6 +88,18 @@ public:
     // Data page: shows the extra settings in its controls (start-up, and after
     // a change from elsewhere).
     void ShowExtraSettings();
+    // The reminder before her next period: switched on, the autostart entry
+    // that runs `pimvesk remind` at login is written; off, it is removed.
+    void RemindCheckClick();
+    void RemindDaysChange();
+    // Shows the reminder from the window when it is due and has not been shown
+    // today (by the window or by `pimvesk remind`).
+    void RemindIfDue();
+
+    // The local date changed while the window is open (midnight): today's
+    // frame, the day the Details spin fields start from and the reminder
+    // follow it; spin fields she has changed or is at stay as they are.
+    void DayChanged(TDateTime today);
 
     // The frame.
     QTabWidget* PageControl1 = nullptr;
@@ -133,6 +147,11 @@ public:
 
     // Data page.
     QGroupBox* DataOptionsGroup = nullptr;  // the options the additions bring
+    QCheckBox* RemindCheck = nullptr;       // 生理予定日の前に知らせる
+    QSpinBox* RemindDaysUD = nullptr;       // how many days before, 1 to 7
+
+    // Watches the local date; tests give it their own clock.
+    DayWatch* DayWatcher = nullptr;
 
     TMemoForm* MemoForm = nullptr;
 
@@ -146,6 +165,7 @@ private:
     void BuildOptionTab();
     void BuildStatsTab();
     void BuildDataTab();
+    void BuildReminderOption();
     void ShowStartupProblems();
     // Brings MonthCells and the page in line with ViewDate after a month
     // change whose load could not finish.
@@ -156,6 +176,8 @@ private:
     bool startupReported_ = false;
     bool closing_ = false;
     bool shutdown_ = false;
+    bool reminderSending_ = false;
+    bool reminderChecked_ = false;
 };
 
 }  // namespace pimvesk
