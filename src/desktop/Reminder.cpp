@@ -29,7 +29,7 @@ Notice ReminderNotice(TDateTime start, int32_t daysLeft) {
     Notice notice;
     notice.summary = daysLeft == 0 ? QString("今日は生理予定日です")
                                    : QString("生理予定日まで あと %1 日").arg(daysLeft);
-    notice.body = QString("生理予定日は %1 です。").arg(DateWithWeekday(start));
+    notice.body = QString("生理予定日は %1です。").arg(DateWithWeekday(start));
     return notice;
 }
 
