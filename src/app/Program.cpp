@@ -65,7 +65,9 @@ int RunPimVesk(const std::string& home) {
     if (lock.Result() == InstanceLock::State::kHeld) {
         server = std::make_unique<InstanceServer>(
             SocketPathIn(home), [&form, &memoForm](const ShowRequest& request) {
-                Guarded(&form, [&] { BringForward(&form, &memoForm, request); });
+                bool shown = false;
+                Guarded(&form, [&] { shown = BringForward(&form, &memoForm, request); });
+                return shown;
             });
     }
     form.show();

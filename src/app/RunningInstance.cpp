@@ -34,7 +34,7 @@ std::optional<ShowRequest> Decode(QByteArray line) {
 
 }  // namespace
 
-InstanceServer::InstanceServer(const QString& path, std::function<void(const ShowRequest&)> show)
+InstanceServer::InstanceServer(const QString& path, std::function<bool(const ShowRequest&)> show)
     : server_(new QLocalServer(this)), show_(std::move(show)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(path);
@@ -60,11 +60,10 @@ void InstanceServer::Accept() {
                 return;
             }
             const std::optional<ShowRequest> request = Decode(socket->readLine(kMaxRequest));
-            if (!request) {
+            if (!request || !show_(*request)) {
                 socket->abort();
                 return;
             }
-            show_(*request);
             socket->write(kShown);
             socket->disconnectFromServer();  // after the answer is written
         });
@@ -102,7 +101,10 @@ bool AskRunningInstanceToShow(const QString& path, const ShowRequest& request, i
     return answer.startsWith(kShown);
 }
 
-void BringForward(QWidget* mainWindow, QWidget* memoDialog, const ShowRequest& request) {
+bool BringForward(QWidget* mainWindow, QWidget* memoDialog, const ShowRequest& request) {
+    if (!mainWindow->isVisible()) {
+        return false;
+    }
     if (mainWindow->isMinimized()) {
         mainWindow->setWindowState(mainWindow->windowState() & ~Qt::WindowMinimized);
     }
@@ -124,6 +126,7 @@ void BringForward(QWidget* mainWindow, QWidget* memoDialog, const ShowRequest& r
         front->raise();
     }
     front->activateWindow();
+    return true;
 }
 
 }  // namespace pimvesk

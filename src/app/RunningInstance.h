@@ -23,7 +23,10 @@ struct ShowRequest {
 // killed instance is removed first: whoever holds the lock owns the path).
 class InstanceServer : public QObject {
 public:
-    InstanceServer(const QString& path, std::function<void(const ShowRequest&)> show);
+    // `show` brings the window forward and says whether it could: a window
+    // already closed (the program is ending) is not shown again, and the
+    // second start then gets no answer.
+    InstanceServer(const QString& path, std::function<bool(const ShowRequest&)> show);
     ~InstanceServer() override;
 
     // False when the socket could not be made (a path too long for a socket,
@@ -34,7 +37,7 @@ private:
     void Accept();
 
     QLocalServer* server_;
-    std::function<void(const ShowRequest&)> show_;
+    std::function<bool(const ShowRequest&)> show_;
 };
 
 // The second start's side: asks the program listening at `path` to show its
@@ -42,7 +45,8 @@ private:
 bool AskRunningInstanceToShow(const QString& path, const ShowRequest& request, int patienceMs);
 
 // Brings forward the memo dialog while it is open, else the main window:
-// restored when minimised, raised and activated.
-void BringForward(QWidget* mainWindow, QWidget* memoDialog, const ShowRequest& request);
+// restored when minimised, raised and activated. False, doing nothing, when
+// the main window has been closed.
+bool BringForward(QWidget* mainWindow, QWidget* memoDialog, const ShowRequest& request);
 
 }  // namespace pimvesk

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ private:
     std::optional<int> status_;
     std::string stderrPath_;
 };
+
+// Polls `condition` until it holds or the patience is spent; whether it held.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds patience);
 
 // The full path of a program found on PATH, or empty.
 std::string FindProgram(const std::string& name);
