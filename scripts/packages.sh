@@ -7,9 +7,10 @@ RUN_PACKAGES=(qt6-wayland)
 # xvfb: a display that the process test can take away from the running program.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev strace xvfb)
 # The installed files' validators, the package and its checks, a headless
-# Wayland compositor and a private session bus for the desktop tests.
+# Wayland compositor, a private session bus, and xwininfo/xprop to see which
+# window is in front on the test's X server.
 DESKTOP_TEST_PACKAGES=(desktop-file-utils appstream dpkg-dev file lintian weston dbus-daemon
-                       qt6-wayland)
+                       qt6-wayland x11-utils)
 # What scripts/package.sh needs besides the build.
 PACKAGE_PACKAGES=(dpkg-dev file lintian)
 # What scripts/bench.sh needs: the core alone, without Qt.
