@@ -18,10 +18,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-# The extended description: one line per paragraph line, as dpkg shows it.
+# The extended description (CPack puts the summary above it as the synopsis).
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "calendar for following a menstrual cycle
-PimVesk records the days her periods began, works out the average cycle
+    "PimVesk records the days her periods began, works out the average cycle
 (or uses the length she fixes), projects the coming starts and paints every
 day of a month as a period day, the ovulation day, a fertile day or an
 ordinary day. It keeps a one-line memo for each day under five categories
