@@ -143,26 +143,39 @@ public:
 
     const std::string& Display() const { return display_; }
 
-    // The process ids of PimVesk's main windows, topmost first.
-    std::vector<pid_t> WindowsTopFirst() const {
-        std::vector<pid_t> pids;
+    // A property of a window as xprop prints it.
+    std::string Property(const std::string& id, const char* name) const {
+        const ProcessOptions on{{{"DISPLAY", display_}}, {}, "", 20s};
+        return test::RunProcess({test::FindProgram("xprop"), "-id", id, name}, on).out;
+    }
+
+    // The ids of PimVesk's main windows, topmost first.
+    std::vector<std::string> MainWindows() const {
+        std::vector<std::string> ids;
         const ProcessOptions on{{{"DISPLAY", display_}}, {}, "", 20s};
         const auto tree =
             test::RunProcess({test::FindProgram("xwininfo"), "-root", "-children"}, on);
         std::istringstream lines(tree.out);
         std::string line;
         while (std::getline(lines, line)) {
-            if (line.find("\"Pim * Vesk\"") == std::string::npos) {
-                continue;
+            if (line.find("\"Pim * Vesk\"") != std::string::npos) {
+                std::istringstream words(line);
+                std::string id;
+                words >> id;
+                ids.push_back(id);
             }
-            std::istringstream words(line);
-            std::string id;
-            words >> id;
-            const auto prop =
-                test::RunProcess({test::FindProgram("xprop"), "-id", id, "_NET_WM_PID"}, on);
-            const size_t equals = prop.out.find('=');
+        }
+        return ids;
+    }
+
+    // The process ids of PimVesk's main windows, topmost first.
+    std::vector<pid_t> WindowsTopFirst() const {
+        std::vector<pid_t> pids;
+        for (const std::string& id : MainWindows()) {
+            const std::string prop = Property(id, "_NET_WM_PID");
+            const size_t equals = prop.find('=');
             if (equals != std::string::npos) {
-                pids.push_back(std::stoi(prop.out.substr(equals + 1)));
+                pids.push_back(std::stoi(prop.substr(equals + 1)));
             }
         }
         return pids;
@@ -186,6 +199,13 @@ TEST(SecondStart, RaisesTheRunningWindowOverAnother) {
     ASSERT_TRUE(covering.WaitUntilCatches(SIGTERM));
     ASSERT_TRUE(test::WaitFor([&] { return x.WindowsTopFirst().size() == 2; }, 20s));
     ASSERT_EQ(x.WindowsTopFirst().front(), covering.Pid());
+    // The task bar finds the menu entry by the window's class.
+    const std::string entry = test::ReadBytes(DESKTOP_ENTRY);
+    const size_t key = entry.find("\nStartupWMClass=");
+    ASSERT_NE(key, std::string::npos);
+    const std::string wmClass = entry.substr(key + 16, entry.find('\n', key + 1) - key - 16);
+    EXPECT_NE(x.Property(x.MainWindows().front(), "WM_CLASS").find(", \"" + wmClass + "\""),
+              std::string::npos);
 
     ChildProcess second({PIMVESK_EXE}, mine.On(x.Display()));
     EXPECT_EQ(second.WaitForExit(20s), 0) << second.Stderr();
