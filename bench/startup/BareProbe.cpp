@@ -2,6 +2,7 @@
 // the program's, with the same captions and fonts, and its hidden second
 // window, but no data, no files and no handlers. bare_probe START_NS.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QFrame>
@@ -137,6 +138,17 @@ void BuildOptions(QWidget* tab) {
     }
 }
 
+// The data page: its options group with the reminder's row.
+void BuildData(QWidget* tab) {
+    auto* group = new QGroupBox("オプション", tab);
+    group->setGeometry(16, 232, 448, 84);
+    (new QCheckBox("生理予定日の前に知らせる", group))->setGeometry(16, 50, 200, 21);
+    auto* days = new QSpinBox(group);
+    days->setGeometry(220, 49, 41, 23);
+    days->setRange(1, 7);
+    Label("日前", 268, 53, group);
+}
+
 // The memo dialog, built hidden as the program builds its own.
 void BuildMemoDialog(QWidget* dialog) {
     dialog->setWindowTitle("1行メモ");
@@ -183,9 +195,13 @@ int main(int argc, char** argv) {
     pages->addTab(calendar, "カレンダー");
     pages->addTab(details, "詳細");
     pages->addTab(options, "設定");
+    auto* data = new QWidget;
+    pages->addTab(new QWidget, "統計");
+    pages->addTab(data, "データ");
     BuildCalendar(calendar);
     BuildDetails(details);
     BuildOptions(options);
+    BuildData(data);
     QWidget memo(nullptr, Qt::Window);
     BuildMemoDialog(&memo);
     window.show();
