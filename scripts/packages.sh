@@ -1,12 +1,21 @@
 # The Debian packages the build, the program and the tests use.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
-                fonts-ipafont-gothic fonts-ipafont-mincho)
+                fonts-ipafont-gothic fonts-ipafont-mincho librsvg2-bin)
+# What the installed program runs with besides its libraries: native Wayland.
+RUN_PACKAGES=(qt6-wayland)
 # strace kills the crash test's saver at chosen system calls.
 # xvfb: a display that the process test can take away from the running program.
 # dbus-daemon, at-spi2-core, python3-pyatspi: a private session bus with the accessibility bus,
 # and the screen-reader client that reads the window through it.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev strace xvfb
                dbus-daemon at-spi2-core python3-pyatspi)
+# The installed files' validators, the package and its checks, a headless
+# Wayland compositor, a private session bus, and xwininfo/xprop to see which
+# window is in front on the test's X server.
+DESKTOP_TEST_PACKAGES=(desktop-file-utils appstream dpkg-dev file lintian weston dbus-daemon
+                       qt6-wayland x11-utils)
+# What scripts/package.sh needs besides the build.
+PACKAGE_PACKAGES=(dpkg-dev file lintian)
 # What scripts/bench.sh needs: the core alone, without Qt.
 BENCH_PACKAGES=(cmake ninja-build g++ libbenchmark-dev)
 # What scripts/crash.sh needs: the core, its tests and strace, without Qt.

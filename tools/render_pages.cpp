@@ -90,6 +90,13 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         ok = Save(&form, out + "/" + names[page] + ".png") && ok;
     }
+    // The data page with the reminder on, as she would set it (shown only: the
+    // sample's settings keep it off, so that nothing here notifies).
+    form.S.Extra.Remind = true;
+    form.ShowExtraSettings();
+    form.PageControl1->setCurrentWidget(form.DataTab);
+    QApplication::processEvents();
+    ok = Save(&form, out + "/data.png") && ok;
     // The calendar once more with 記号を表示 on.
     form.PageControl1->setCurrentIndex(0);
     form.MarksCheck->setChecked(true);

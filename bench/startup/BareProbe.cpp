@@ -138,6 +138,18 @@ void BuildOptions(QWidget* tab) {
     }
 }
 
+// The data page: its options group with the marks' and the reminder's rows.
+void BuildData(QWidget* tab) {
+    auto* group = new QGroupBox("オプション", tab);
+    group->setGeometry(16, 232, 448, 84);
+    (new QCheckBox("記号を表示", group))->setGeometry(12, 22, 200, 22);
+    (new QCheckBox("生理予定日の前に知らせる", group))->setGeometry(16, 50, 200, 21);
+    auto* days = new QSpinBox(group);
+    days->setGeometry(220, 49, 41, 23);
+    days->setRange(1, 7);
+    Label("日前", 268, 53, group);
+}
+
 // The memo dialog, built hidden as the program builds its own.
 void BuildMemoDialog(QWidget* dialog) {
     dialog->setWindowTitle("1行メモ");
@@ -184,16 +196,13 @@ int main(int argc, char** argv) {
     pages->addTab(calendar, "カレンダー");
     pages->addTab(details, "詳細");
     pages->addTab(options, "設定");
+    auto* data = new QWidget;
+    pages->addTab(new QWidget, "統計");
+    pages->addTab(data, "データ");
     BuildCalendar(calendar);
     BuildDetails(details);
     BuildOptions(options);
-    // The pages PimVesk adds: 統計, and データ with its options group.
-    pages->addTab(new QWidget, "統計");
-    auto* data = new QWidget;
-    pages->addTab(data, "データ");
-    auto* dataOptions = new QGroupBox("オプション", data);
-    dataOptions->setGeometry(16, 232, 448, 84);
-    (new QCheckBox("記号を表示", dataOptions))->setGeometry(12, 22, 200, 22);
+    BuildData(data);
     QWidget memo(nullptr, Qt::Window);
     BuildMemoDialog(&memo);
     window.show();

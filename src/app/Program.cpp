@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <cerrno>
+#include <memory>
 
+#include "app/RunningInstance.h"
 #include "platform/InstanceLock.h"
 #include "store/Paths.h"
 #include "ui/Dialogs.h"
@@ -16,6 +18,15 @@
 namespace pimvesk {
 
 namespace {
+
+// How long a second start waits for the running one to answer before it
+// shows its box instead.
+constexpr int kAnswerPatienceMs = 1000;
+
+// The running program's local socket, beside its lock file.
+QString SocketPathIn(const std::string& home) {
+    return QString::fromStdString(home + ".socket");
+}
 
 // mkdir -p, private to her: the data home holds her health records.
 bool MakeDirectories(const std::string& path) {
@@ -38,6 +49,10 @@ int RunPimVesk(const std::string& home) {
     }
     const InstanceLock lock(home + ".lock");
     if (lock.Result() == InstanceLock::State::kTakenByAnother) {
+        const ShowRequest request{qEnvironmentVariable("XDG_ACTIVATION_TOKEN")};
+        if (AskRunningInstanceToShow(SocketPathIn(home), request, kAnswerPatienceMs)) {
+            return 0;
+        }
         // The end of the session closes this box too, and the exit stays 0.
         const ShutdownSignals sessionEnd(nullptr);
         CurrentDialogs().ShowMessage(nullptr, "PimVesk はすでに起動しています");
@@ -46,6 +61,15 @@ int RunPimVesk(const std::string& home) {
     TForm1 form(ProgramPathIn(home));
     TMemoForm memoForm(&form);
     form.AttachMemoForm(&memoForm);
+    std::unique_ptr<InstanceServer> server;
+    if (lock.Result() == InstanceLock::State::kHeld) {
+        server = std::make_unique<InstanceServer>(
+            SocketPathIn(home), [&form, &memoForm](const ShowRequest& request) {
+                bool shown = false;
+                Guarded(&form, [&] { shown = BringForward(&form, &memoForm, request); });
+                return shown;
+            });
+    }
     form.show();
     const ShutdownSignals sessionEnd(&form);  // watches a window that is up
     QApplication::exec();

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "app/AppIcon.h"
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "store/Paths.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         return *code;
     }
     QApplication::setApplicationName("PimVesk");
+    pimvesk::PresentToDesktop();
     pimvesk::InstallFontSubstitutions();
     try {
         pimvesk::RunPimVesk(

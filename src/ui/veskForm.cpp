@@ -13,6 +13,7 @@
 #include "store/Paths.h"
 #include "store/Settings.h"
 #include "ui/ColorShape.h"
+#include "ui/DayWatch.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
@@ -53,6 +54,8 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
 
     S.Today = S.EntryDate = S.ViewDate = 0;
     FormCreate();
+    DayWatcher = new DayWatch(
+        this, [this](TDateTime today) { Guarded(this, [this, today] { DayChanged(today); }); });
 }
 
 TForm1::~TForm1() = default;
@@ -177,6 +180,10 @@ void TForm1::CloseForShutdown() {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!reminderChecked_) {
+        reminderChecked_ = true;
+        QTimer::singleShot(0, this, [this] { Guarded(this, [this] { RemindIfDue(); }); });
+    }
     if (!startupReported_ && !startupReport_.Empty()) {
         startupReported_ = true;
         QTimer::singleShot(0, this, [this] { ShowStartupProblems(); });

@@ -28,6 +28,7 @@ class CellGrid;
 class ClickLabel;
 class ColorShape;
 class CycleListBox;
+class DayWatch;
 class TMemoForm;
 
 // The main window: the three pages, the state record and their handlers. The
@@ -99,6 +100,18 @@ public:
     // a change from elsewhere).
     void ShowExtraSettings();
     void MarksCheckClick();
+    // The reminder before her next period: switched on, the autostart entry
+    // that runs `pimvesk remind` at login is written; off, it is removed.
+    void RemindCheckClick();
+    void RemindDaysChange();
+    // Shows the reminder from the window when it is due and has not been shown
+    // today (by the window or by `pimvesk remind`).
+    void RemindIfDue();
+
+    // The local date changed while the window is open (midnight): today's
+    // frame, the day the Details spin fields start from and the reminder
+    // follow it; spin fields she has changed or is at stay as they are.
+    void DayChanged(TDateTime today);
 
     // The frame.
     QTabWidget* PageControl1 = nullptr;
@@ -147,6 +160,11 @@ public:
     // Data page.
     QGroupBox* DataOptionsGroup = nullptr;  // the options the additions bring
     QCheckBox* MarksCheck = nullptr;        // 記号を表示
+    QCheckBox* RemindCheck = nullptr;       // 生理予定日の前に知らせる
+    QSpinBox* RemindDaysUD = nullptr;       // how many days before, 1 to 7
+
+    // Watches the local date; tests give it their own clock.
+    DayWatch* DayWatcher = nullptr;
 
     TMemoForm* MemoForm = nullptr;
 
@@ -160,6 +178,7 @@ private:
     void BuildOptionTab();
     void BuildStatsTab();
     void BuildDataTab();
+    void BuildReminderOption();
     void ShowStartupProblems();
     // Brings MonthCells and the page in line with ViewDate after a month
     // change whose load could not finish.
@@ -176,6 +195,8 @@ private:
     bool startupReported_ = false;
     bool closing_ = false;
     bool shutdown_ = false;
+    bool reminderSending_ = false;
+    bool reminderChecked_ = false;
 };
 
 }  // namespace pimvesk

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QSignalBlocker>
+#include <QSpinBox>
 
 #include "ui/CellGrid.h"
 #include "ui/Guard.h"
@@ -19,13 +20,17 @@ void TForm1::BuildDataTab() {
     MarksCheck->setAccessibleDescription("カレンダーの日に種類の記号とメモの印を添えます");
     connect(MarksCheck, &QCheckBox::toggled, this,
             [this] { Guarded(this, [this] { MarksCheckClick(); }); });
+    BuildReminderOption();
 }
 
 void TForm1::ShowExtraSettings() {
-    {
-        const QSignalBlocker blocker(MarksCheck);
-        MarksCheck->setChecked(S.Extra.Marks);
-    }
+    const QSignalBlocker marksBlocker(MarksCheck);
+    const QSignalBlocker checkBlocker(RemindCheck);
+    const QSignalBlocker daysBlocker(RemindDaysUD);
+    MarksCheck->setChecked(S.Extra.Marks);
+    RemindCheck->setChecked(S.Extra.Remind);
+    RemindDaysUD->setValue(S.Extra.RemindDays);
+    RemindDaysUD->setEnabled(S.Extra.Remind);
 }
 
 void TForm1::MarksCheckClick() {

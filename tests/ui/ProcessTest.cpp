@@ -234,11 +234,8 @@ TEST(OneInstance, ASecondStartLeavesTheFirstAloneAndEndsWithCodeZero) {
     Program first(home.dir.Path());
     ASSERT_TRUE(first.WaitUntilCatches(SIGTERM));
     Program second(home.dir.Path());
-    // The second shows its box ("already running") and waits for her.
-    ASSERT_TRUE(second.WaitUntilCatches(SIGTERM));
-    std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(second.Exited());
-    second.Send(SIGTERM);
+    // The second asks the first to come forward and ends without a box (the
+    // box for a first that does not answer: app/SecondStartTest.cpp).
     EXPECT_EQ(second.WaitForExit(), 0);
     // Had it run a window of its own, its close would have written the settings.
     EXPECT_FALSE(test::Exists(home.Settings()));

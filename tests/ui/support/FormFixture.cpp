@@ -6,7 +6,12 @@
 
 namespace pimvesk::test {
 
-FormFixture::FormFixture() = default;
+FormFixture::FormFixture() {
+    // What the window keeps outside its data home (the reminder's autostart
+    // entry and its day) stays inside the test's folder too.
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.File("config")));
+    qputenv("XDG_STATE_HOME", QByteArray::fromStdString(dir.File("state")));
+}
 
 FormFixture::~FormFixture() {
     memo.reset();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLocalServer;
+class QWidget;
+
+namespace pimvesk {
+
+// A second start on the same data home brings the running window forward: the
+// program that holds the lock listens on a local socket beside it, and the
+// second start asks it there before giving up with its box.
+
+// What the second start hands over so that the desktop lets the window come
+// forward: the Wayland activation token its launcher gave it, if any.
+struct ShowRequest {
+    QString activationToken;
+};
+
+// The running program's side. Listens at `path` (a stale socket left by a
+// killed instance is removed first: whoever holds the lock owns the path).
+class InstanceServer : public QObject {
+public:
+    // `show` brings the window forward and says whether it could: a window
+    // already closed (the program is ending) is not shown again, and the
+    // second start then gets no answer.
+    InstanceServer(const QString& path, std::function<bool(const ShowRequest&)> show);
+    ~InstanceServer() override;
+
+    // False when the socket could not be made (a path too long for a socket,
+    // say): a second start then shows its box, as before.
+    bool Listening() const;
+
+private:
+    void Accept();
+
+    QLocalServer* server_;
+    std::function<bool(const ShowRequest&)> show_;
+};
+
+// The second start's side: asks the program listening at `path` to show its
+// window; true when it answered within `patienceMs`.
+bool AskRunningInstanceToShow(const QString& path, const ShowRequest& request, int patienceMs);
+
+// Brings forward the memo dialog while it is open, else the main window:
+// restored when minimised, raised and activated. False, doing nothing, when
+// the main window has been closed.
+bool BringForward(QWidget* mainWindow, QWidget* memoDialog, const ShowRequest& request);
+
+}  // namespace pimvesk

@@ -1,0 +1,95 @@
+#include "desktop/Reminder.h"
+
+#include <QString>
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "model/Cycle.h"
+#include "model/Reminder.h"
+#include "store/FileSystem.h"
+
+namespace pimvesk {
+
+namespace {
+
+std::string ReminderDayPath(const std::string& stateHome) {
+    return stateHome + "reminded";
+}
+
+QString DateWithWeekday(TDateTime date) {
+    static const char* const kWeekdays[] = {"日", "月", "火", "水", "木", "金", "土"};
+    return QString("%1（%2）")
+        .arg(QString::fromStdString(DateToStr(date)), kWeekdays[DayOfWeek(date) - 1]);
+}
+
+}  // namespace
+
+Notice ReminderNotice(TDateTime start, int32_t daysLeft) {
+    Notice notice;
+    notice.summary = daysLeft == 0 ? QString("今日は生理予定日です")
+                                   : QString("生理予定日まで あと %1 日").arg(daysLeft);
+    notice.body = QString("生理予定日は %1です。").arg(DateWithWeekday(start));
+    return notice;
+}
+
+ReminderCheck CheckReminder(const VeskState& state, TDateTime today, const std::string& stateHome) {
+    ReminderCheck check;
+    if (!state.Extra.Remind) {
+        return check;
+    }
+    std::vector<TDateTime> starts = state.Periods;
+    SortDates(starts);
+    const std::optional<TDateTime> next = NextStartOnOrAfter(starts, state.AverageDays, today);
+    if (!next) {
+        check.state = ReminderState::kNoProjection;
+        return check;
+    }
+    check.nextStart = *next;
+    const std::optional<DueStart> due =
+        StartDueWithin(starts, state.AverageDays, today, state.Extra.RemindDays);
+    if (!due) {
+        check.state = ReminderState::kNotYet;
+        check.daysLeft =
+            static_cast<int32_t>(std::min<int64_t>(WholeDay(*next) - WholeDay(today), INT32_MAX));
+        return check;
+    }
+    check.daysLeft = due->daysLeft;
+    const std::optional<TDateTime> last = LastReminderDay(stateHome);
+    if (last && WholeDay(*last) == WholeDay(today)) {
+        check.state = ReminderState::kShownToday;
+        return check;
+    }
+    check.state = ReminderState::kDue;
+    check.notice = ReminderNotice(due->start, due->daysLeft);
+    return check;
+}
+
+std::optional<TDateTime> LastReminderDay(const std::string& stateHome) {
+    std::string bytes;
+    FileStamp stamp;
+    if (DefaultFileSystem().ReadWhole(ReminderDayPath(stateHome), bytes, stamp) != 0) {
+        return std::nullopt;
+    }
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (std::sscanf(bytes.c_str(), "%4d-%2d-%2d", &year, &month, &day) != 3) {
+        return std::nullopt;
+    }
+    return TryEncodeDate(year, month, day);
+}
+
+void RecordReminderDay(const std::string& stateHome, TDateTime day) {
+    uint16_t year = 0;
+    uint16_t month = 0;
+    uint16_t date = 0;
+    DecodeDate(day, year, month, date);
+    const QString text = QString("%1-%2-%3\n")
+                             .arg(year, 4, 10, QChar('0'))
+                             .arg(month, 2, 10, QChar('0'))
+                             .arg(date, 2, 10, QChar('0'));
+    ReplaceFileAtomically(DefaultFileSystem(), ReminderDayPath(stateHome), text.toStdString());
+}
+
+}  // namespace pimvesk
