@@ -142,7 +142,7 @@ void BuildOptions(QWidget* tab) {
 void BuildData(QWidget* tab) {
     auto* group = new QGroupBox("オプション", tab);
     group->setGeometry(16, 232, 448, 84);
-    (new QCheckBox("記号を表示", group))->setGeometry(12, 22, 200, 22);
+    (new QCheckBox("記号を表示", group))->setGeometry(16, 22, 200, 22);
     (new QCheckBox("生理予定日の前に知らせる", group))->setGeometry(16, 50, 200, 21);
     auto* days = new QSpinBox(group);
     days->setGeometry(220, 49, 41, 23);

@@ -16,7 +16,7 @@ void TForm1::BuildDataTab() {
     DataOptionsGroup->setGeometry(16, 232, 448, 84);
 
     MarksCheck = new QCheckBox("記号を表示", DataOptionsGroup);
-    MarksCheck->setGeometry(12, 22, 200, 22);
+    MarksCheck->setGeometry(16, 22, 200, 22);
     MarksCheck->setAccessibleDescription("カレンダーの日に種類の記号とメモの印を添えます");
     connect(MarksCheck, &QCheckBox::toggled, this,
             [this] { Guarded(this, [this] { MarksCheckClick(); }); });
