@@ -126,6 +126,9 @@ std::vector<BackupEntry> BackupsToRemove(std::vector<BackupEntry> backups, int y
 std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::time_t now) {
     LoadReport warnings;
     const Holdings holdings = ReadHome(files, warnings);
+    if (!holdings.Settings && holdings.Starts.empty() && holdings.Memos.empty()) {
+        return "";  // an empty home has nothing to lose
+    }
     const std::string document = BackupJson(holdings, UtcStampIso(), warnings);
     const std::vector<BackupEntry> existing = ListBackups(folder);
     if (!existing.empty()) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "exchange/Backups.h"
 #include "exchange/Dates.h"
 #include "exchange/HomeReader.h"
 #include "platform/Cp932.h"
@@ -226,6 +227,28 @@ std::vector<std::string> ApplyImport(const ImportPlan& plan, VeskState& state) {
     }
     written.push_back(state.IniPath);
     return written;
+}
+
+}  // namespace pimvesk
+
+namespace pimvesk {
+
+ImportPlan PrepareImport(const std::string& source, const VeskState& state) {
+    Incoming incoming = ReadSource(source);
+    return PlanImport(std::move(incoming), HerDataOf(state), source);
+}
+
+std::vector<std::string> RunImport(const ImportPlan& plan, VeskState& state) {
+    if (plan.ChangesNothing()) {
+        return {};
+    }
+    try {
+        BackUpHome(HomeFilesFor(state.IniPath), BackupsFolderOf(state.IniPath), std::time(nullptr));
+    } catch (const Error& error) {
+        throw Error(std::string("読み込む前のバックアップを作れないため、読み込みません\n") +
+                    error.what());
+    }
+    return ApplyImport(plan, state);
 }
 
 }  // namespace pimvesk

@@ -59,3 +59,15 @@ void SaveSettingsWithExtra(VeskState& state,
                            const std::vector<std::pair<std::string, std::string>>& extra);
 
 }  // namespace pimvesk
+
+namespace pimvesk {
+
+// Reads the source and works out the plan against her data in the home of
+// `state`; writes nothing.
+ImportPlan PrepareImport(const std::string& source, const VeskState& state);
+
+// Backs the home up (when it changed since the last backup), then applies
+// the plan. Returns the files written.
+std::vector<std::string> RunImport(const ImportPlan& plan, VeskState& state);
+
+}  // namespace pimvesk
