@@ -86,6 +86,12 @@ public:
     // Data page: shows the extra settings in its controls (start-up, and after
     // a change from elsewhere).
     void ShowExtraSettings();
+    // Data page: export, import, and the automatic backups.
+    void ExportButtonClick();
+    void ImportButtonClick();
+    void RestoreMergeButtonClick();
+    void RestoreReplaceButtonClick();
+    void FillBackupList();
 
     // The frame.
     QTabWidget* PageControl1 = nullptr;
@@ -133,6 +139,11 @@ public:
 
     // Data page.
     QGroupBox* DataOptionsGroup = nullptr;  // the options the additions bring
+    QPushButton* ExportButton = nullptr;
+    QPushButton* ImportButton = nullptr;
+    QListWidget* BackupList = nullptr;  // newest first; each item's data is its path
+    QPushButton* RestoreMergeButton = nullptr;
+    QPushButton* RestoreReplaceButton = nullptr;
 
     TMemoForm* MemoForm = nullptr;
 
@@ -147,6 +158,12 @@ private:
     void BuildStatsTab();
     void BuildDataTab();
     void ShowStartupProblems();
+    // Data page: brings every page up to date after an import or a restore.
+    void ShowImported(bool settingsTaken);
+    void ShowAllSettings();
+    void ImportFrom(const std::string& path);
+    // At the close, after a save that landed: a backup when the data changed.
+    void BackUpOnClose();
     // Brings MonthCells and the page in line with ViewDate after a month
     // change whose load could not finish.
     void ChangeMonth(int step);
