@@ -137,6 +137,18 @@ void BuildOptions(QWidget* tab) {
     }
 }
 
+// The data page: export and import buttons, the backups list and its buttons.
+void BuildData(QWidget* tab) {
+    (new QPushButton("書き出し…", tab))->setGeometry(16, 16, 121, 25);
+    (new QPushButton("読み込み…", tab))->setGeometry(152, 16, 121, 25);
+    Label("自動バックアップ（閉じるときに、変更があれば作ります）", 16, 52, tab);
+    auto* backups = new QListWidget(tab);
+    backups->setGeometry(16, 72, 448, 114);
+    backups->addItem("2024/05/01 12:00:00");
+    (new QPushButton("合わせて戻す…", tab))->setGeometry(16, 194, 121, 25);
+    (new QPushButton("置き換えて戻す…", tab))->setGeometry(152, 194, 121, 25);
+}
+
 // The memo dialog, built hidden as the program builds its own.
 void BuildMemoDialog(QWidget* dialog) {
     dialog->setWindowTitle("1行メモ");
@@ -186,6 +198,9 @@ int main(int argc, char** argv) {
     BuildCalendar(calendar);
     BuildDetails(details);
     BuildOptions(options);
+    auto* data = new QWidget;
+    pages->addTab(data, "データ");
+    BuildData(data);
     QWidget memo(nullptr, Qt::Window);
     BuildMemoDialog(&memo);
     window.show();

@@ -50,7 +50,7 @@ std::optional<BackupEntry> EntryOfName(const std::string& folder, const std::str
 }
 
 std::string TwoDigits(int value) {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02d", value);
     return text;
 }

@@ -71,7 +71,7 @@ Json SettingsJson(const SettingsRecord& s) {
 }
 
 std::string TwoDigits(int value) {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02d", value);
     return text;
 }
