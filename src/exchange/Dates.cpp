@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/DateTime.h"
+#include "platform/Error.h"
 
 namespace pimvesk {
 
@@ -80,10 +81,11 @@ std::string ShortDate(int32_t day) {
 }
 
 std::string DateProblem(const ParsedDate& parsed, std::string_view text) {
+    const std::string shown = ShownInMessage(text);
     if (parsed.Check == DateCheck::kNoSuchDay) {
-        return "「" + std::string(text) + "」という日はありません";
+        return "「" + shown + "」という日はありません";
     }
-    return "「" + std::string(text) + "」は日付ではありません";
+    return "「" + shown + "」は日付ではありません";
 }
 
 }  // namespace pimvesk

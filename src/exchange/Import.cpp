@@ -154,8 +154,9 @@ void SaveSettingsWithExtra(VeskState& state,
     const auto present = file.ReadSection("extra");
     IniBatch batch(file);
     for (const auto& [key, value] : extra) {
-        const bool known = std::any_of(present.begin(), present.end(), [&](const auto& kv) {
-            return FoldName(kv.first) == FoldName(key);
+        const std::string folded = FoldName(key);
+        const bool known = std::any_of(present.begin(), present.end(), [&folded](const auto& kv) {
+            return FoldName(kv.first) == folded;
         });
         if (!known) {
             try {

@@ -58,6 +58,15 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+// The start of a line for a message, never cut inside a character.
+std::string Beginning(std::string_view text) {
+    size_t cut = std::min<size_t>(text.size(), 40);
+    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return std::string(text.substr(0, cut)) + (cut < text.size() ? "…" : "");
+}
+
 }  // namespace
 
 Incoming ReadOurCsv(const std::vector<CsvRow>& rows, const std::string& path) {
@@ -144,8 +153,7 @@ Incoming ReadDateList(std::string_view text, const std::string& path) {
         if (parsed.Check != DateCheck::kDay) {
             if (parsed.Check == DateCheck::kNotADate && line == 1) {
                 throw Error(SourceError(path, "知らない形式のファイルです（1 行目「" +
-                                                  std::string(value.substr(0, 40)) +
-                                                  "」は日付ではありません）"));
+                                                  Beginning(value) + "」は日付ではありません）"));
             }
             throw Error(SourceError(path, LineOf(line) + ": " + DateProblem(parsed, value)));
         }

@@ -160,6 +160,7 @@ private:
     void ShowStartupProblems();
     // Data page: brings every page up to date after an import or a restore.
     void ShowImported(bool settingsTaken);
+    LoadReport BringPagesUpToDate(bool settingsTaken);
     void ShowAllSettings();
     void ImportFrom(const std::string& path);
     // At the close, after a save that landed: a backup when the data changed.

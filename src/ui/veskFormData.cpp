@@ -121,7 +121,13 @@ void TForm1::ImportFrom(const std::string& path) {
     if (!CurrentDialogs().AskConfirm(this, summary, "読み込む")) {
         return;
     }
-    RunImport(plan, S);
+    try {
+        RunImport(plan, S);
+    } catch (const Error&) {
+        // Part of it may have landed: the pages show what is there now.
+        BringPagesUpToDate(plan.Settings.has_value());
+        throw;
+    }
     ShowImported(plan.Settings.has_value());
 }
 
@@ -158,7 +164,12 @@ void TForm1::RestoreReplaceButtonClick() {
     SaveSettings(S);
     SaveMonthMemos(S);
     BackUpHome(HomeFilesFor(S.IniPath), BackupsFolderOf(S.IniPath), std::time(nullptr));
-    ReplaceHome(backup, S);
+    try {
+        ReplaceHome(backup, S);
+    } catch (const Error&) {
+        BringPagesUpToDate(true);
+        throw;
+    }
     ShowImported(true);
 }
 
@@ -189,7 +200,7 @@ void TForm1::ShowAllSettings() {
     ShowExtraSettings();
 }
 
-void TForm1::ShowImported(bool settingsTaken) {
+LoadReport TForm1::BringPagesUpToDate(bool settingsTaken) {
     if (settingsTaken) {
         ShowAllSettings();
     }
@@ -199,6 +210,11 @@ void TForm1::ShowImported(bool settingsTaken) {
     LoadMonthMemos(S, report);
     RefreshCalendar();
     FillBackupList();
+    return report;
+}
+
+void TForm1::ShowImported(bool settingsTaken) {
+    const LoadReport report = BringPagesUpToDate(settingsTaken);
     QString text = "読み込みました";
     if (!report.Empty()) {
         text += "\n\n" + QString::fromStdString(report.Text());
