@@ -59,6 +59,9 @@ Json Parse(std::string_view text, const std::string& path) {
         throw Error(SourceError(
             path, std::to_string(LineOfOffset(text, offset)) + " 行目: " +
                       (cut ? "JSON が途中で切れています" : "JSON として正しくありません")));
+    } catch (const Json::exception&) {
+        // A number too big for any reading, say: no format of ours has one.
+        throw Error(SourceError(path, "JSON として正しくありません（扱えない値があります）"));
     }
 }
 

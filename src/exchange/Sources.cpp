@@ -46,7 +46,10 @@ Incoming ReadSource(const std::string& path) {
     if (S_ISDIR(info.st_mode)) {
         return ReadWindowsFolder(path);
     }
-    std::string bytes = ReadInputFile(path);
+    return ReadSourceBytes(ReadInputFile(path), path);
+}
+
+Incoming ReadSourceBytes(std::string bytes, const std::string& path) {
     if (IsGzip(bytes)) {
         bytes = Gunzip(bytes, path);
     }

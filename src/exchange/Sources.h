@@ -37,6 +37,9 @@ struct Incoming {
 // big file, one that cannot be read, a folder without PIMVESK.ini.
 Incoming ReadSource(const std::string& path);
 
+// The same on a file's bytes; `path` names it in messages.
+Incoming ReadSourceBytes(std::string bytes, const std::string& path);
+
 // The readers, on the text (UTF-8) of a file at `path`.
 Incoming ReadOurCsv(const std::vector<struct CsvRow>& rows, const std::string& path);
 Incoming ReadDripCsv(const std::vector<struct CsvRow>& rows, const std::string& path);

@@ -195,6 +195,8 @@ TEST(Import, BadInputChangesNothingAndSaysWhereAndWhy) {
          "2 行目: JSON が途中で切れています"},
         {"invalid JSON", "x.json", "[\n{\"date\": 2023-01-01}]",
          "2 行目: JSON として正しくありません"},
+        {"a number no reading holds", "x.json", "[{\"date\": 1e999}]",
+         "JSON として正しくありません"},
         {"truncated CSV", "x.csv", header + "1998-08-15,,,1,,\"open\r\n",
          "2 行目: 引用符が閉じられていません"},
         {"a date that does not exist", "x.csv", header + "1998-08-15,1,,,,\r\n2023-02-29,1,,,,\r\n",
