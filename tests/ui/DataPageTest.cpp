@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include <QLineEdit>
@@ -240,6 +241,38 @@ TEST_F(DataPage, RestoringABackupByMergingOrByReplacing) {
     LoadReport warnings;
     EXPECT_EQ(ReadHome(HomeFilesFor(fixture.SettingsPath()), warnings).Starts,
               (std::vector<int32_t>{45000, 45028}));
+}
+
+TEST_F(DataPage, AnImportThatFailsPartWaySaysWhatLandedAndAnotherTryCompletesIt) {
+    WriteHer();
+    // Two months of memos and a start: three files to write.
+    WriteBytes(outside.File("sheet.csv"),
+               "date,period_start,cycle_length,category,category_name,memo\r\n"
+               "2023-01-10,,,1,,一月\r\n2023-02-10,,,1,,二月\r\n2023-05-10,1,,,,\r\n");
+    TForm1& form = StartOnData();
+    fixture.UseFaultyFiles();
+    fixture.faulty.FailFrom(test::FaultyFileSystem::kRename, 2, ENOSPC);  // the first lands
+    fixture.dialogs.openPathAnswers = {QString::fromStdString(outside.File("sheet.csv"))};
+    fixture.dialogs.confirmAnswers = {true};
+    Click(form.ImportButton);
+    ASSERT_EQ(fixture.dialogs.errors.size(), 1);
+    const QString error = fixture.dialogs.errors[0];
+    EXPECT_TRUE(error.contains("2023_2.pim に書き込めません")) << error.toStdString();
+    EXPECT_TRUE(error.contains("書き込んだファイル")) << error.toStdString();
+    EXPECT_TRUE(error.contains("2023_1.pim")) << error.toStdString();
+    EXPECT_EQ(form.PastBox->count(), 2);
+
+    fixture.faulty.Heal();
+    fixture.dialogs.openPathAnswers = {QString::fromStdString(outside.File("sheet.csv"))};
+    fixture.dialogs.confirmAnswers = {true};
+    Click(form.ImportButton);
+    ASSERT_EQ(fixture.dialogs.confirmations.size(), 2);
+    EXPECT_TRUE(fixture.dialogs.confirmations[1].contains("すでにある記録（重複）: 1"))
+        << fixture.dialogs.confirmations[1].toStdString();
+    EXPECT_EQ(fixture.dialogs.errors.size(), 1);
+    EXPECT_EQ(form.PastBox->count(), 3);
+    LoadReport warnings;
+    EXPECT_EQ(ReadHome(HomeFilesFor(fixture.SettingsPath()), warnings).Memos.size(), 2u);
 }
 
 }  // namespace
