@@ -103,22 +103,28 @@ Holdings ReadHome(const HomeFiles& files, LoadReport& warnings, FileSystem& fs) 
         }
     }
 
+    holdings.Memos = ReadMemos(files.DataDir, warnings, fs);
+    return holdings;
+}
+
+std::vector<MemoRecord> ReadMemos(const std::string& dataDir, LoadReport& warnings,
+                                  FileSystem& fs) {
     // Each month file as a store held in one batch that is never committed:
     // the write-backs of a load change these documents, never the disk.
     std::map<Month, std::unique_ptr<TIniFile>> documents;
     const auto documentOf = [&](const Month& month) -> TIniFile& {
         auto& slot = documents[month];
         if (!slot) {
-            slot = std::make_unique<TIniFile>(files.DataDir + std::to_string(month.first) + "_" +
-                                                  std::to_string(month.second) + ".pim",
-                                              fs);
+            slot = std::make_unique<TIniFile>(
+                dataDir + std::to_string(month.first) + "_" + std::to_string(month.second) + ".pim",
+                fs);
             ThrowIfUnreadable(*slot);
             slot->BeginBatch();
         }
         return *slot;
     };
     std::map<int64_t, MemoRecord> memos;
-    for (const Month& month : MonthFilesIn(files.DataDir)) {
+    for (const Month& month : MonthFilesIn(dataDir)) {
         TIniFile& source = documentOf(month);
         for (const std::string& name : source.ListSections()) {
             const auto day = TryStrToInt(name);
@@ -143,10 +149,11 @@ Holdings ReadHome(const HomeFiles& files, LoadReport& warnings, FileSystem& fs) 
     for (auto& [month, document] : documents) {
         document->DiscardBatch();
     }
+    std::vector<MemoRecord> list;
     for (auto& [day, memo] : memos) {
-        holdings.Memos.push_back(std::move(memo));
+        list.push_back(std::move(memo));
     }
-    return holdings;
+    return list;
 }
 
 }  // namespace pimvesk

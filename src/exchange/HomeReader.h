@@ -26,6 +26,10 @@ HomeFiles HomeFilesFor(const std::string& iniPath);
 Holdings ReadHome(const HomeFiles& files, LoadReport& warnings,
                   FileSystem& fs = DefaultFileSystem());
 
+// The memos of the month files in `dataDir` alone, read as ReadHome reads them.
+std::vector<MemoRecord> ReadMemos(const std::string& dataDir, LoadReport& warnings,
+                                  FileSystem& fs = DefaultFileSystem());
+
 // The memo files of the folder, as (year, month), in date order: only the
 // names the program itself reads.
 std::vector<std::pair<int64_t, unsigned>> MonthFilesIn(const std::string& dataDir);

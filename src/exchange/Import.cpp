@@ -135,10 +135,8 @@ HerData HerDataOf(const VeskState& state) {
         her.Starts.push_back(static_cast<int32_t>(WholeDay(start)));
     }
     LoadReport ignored;
-    const HomeFiles files = HomeFilesFor(state.IniPath);
-    // Only the memos: the settings of the record are what counts for her.
-    HomeFiles memosOnly{files.DataDir + ".no-settings-here", files.DataDir};
-    her.Memos = ReadHome(memosOnly, ignored, *state.Files).Memos;
+    // Only the memos: the starts and settings of the record are what counts.
+    her.Memos = ReadMemos(HomeFilesFor(state.IniPath).DataDir, ignored, *state.Files);
     FileStamp stamp;
     her.HasSettingsFile = state.Files->Stat(state.IniPath, stamp) == 0;
     return her;
