@@ -1,6 +1,13 @@
 // pimvesk export and pimvesk import as whole processes on a data home.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <map>
@@ -154,6 +161,69 @@ TEST(ImportCommand, BadInputFailsWithItsReasonAndChangesNothing) {
         EXPECT_NE(result.err.find(c.inErr), std::string::npos) << result.err;
         EXPECT_EQ(home.Files(), before) << c.arguments.back();
     }
+}
+
+// The program on a terminal: what it printed and its exit code, after
+// `answer` was typed at its question.
+struct TerminalRun {
+    std::string screen;
+    int exitCode = -1;
+};
+
+TerminalRun OnATerminal(const Home& home, const std::string& source, const std::string& answer) {
+    TerminalRun run;
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        ::setenv("XDG_DATA_HOME", home.dir.Path().c_str(), 1);
+        ::execl(PIMVESK_EXE, PIMVESK_EXE, "import", source.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool answered = false;
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (::poll(&ready, 1, 100) > 0) {
+            char buffer[512];
+            const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+            if (got <= 0) {
+                break;  // the program has ended and closed the terminal
+            }
+            run.screen.append(buffer, static_cast<size_t>(got));
+        }
+        if (!answered && run.screen.find("[y/N]") != std::string::npos) {
+            answered = true;
+            const std::string typed = answer + "\n";
+            EXPECT_EQ(::write(terminal, typed.data(), typed.size()),
+                      static_cast<ssize_t>(typed.size()));
+        }
+    }
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ::close(terminal);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(ImportCommand, OnATerminalItAsksAndDoesWhatSheAnswers) {
+    Home home;
+    home.WriteHer();
+    test::WriteBytes(home.dir.File("starts.txt"), "2023/5/10\n");
+    const std::string before = home.Files();
+
+    const TerminalRun no = OnATerminal(home, home.dir.File("starts.txt"), "n");
+    EXPECT_EQ(no.exitCode, 1) << no.screen;
+    EXPECT_NE(no.screen.find("新しい生理開始日: 1"), std::string::npos) << no.screen;
+    EXPECT_NE(no.screen.find("取り消しました"), std::string::npos) << no.screen;
+    EXPECT_EQ(home.Files(), before);
+
+    const TerminalRun yes = OnATerminal(home, home.dir.File("starts.txt"), "y");
+    EXPECT_EQ(yes.exitCode, 0) << yes.screen;
+    EXPECT_NE(yes.screen.find("読み込みました"), std::string::npos) << yes.screen;
+    EXPECT_EQ(test::Stored(home.Settings(), "date", "2"), "45056");
 }
 
 }  // namespace
