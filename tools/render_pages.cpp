@@ -1,4 +1,4 @@
-// Renders the three pages and the memo dialog, over a sample data set, to PNG
+// Renders the pages and the memo dialog, over a sample data set, to PNG
 // files: render_pages OUTPUT_DIR [DATA_DIR]. Runs under the offscreen platform.
 #include <QApplication>
 #include <QCheckBox>
@@ -7,8 +7,11 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <utility>
 
+#include "exchange/Backups.h"
 #include "platform/DateTime.h"
 #include "store/Memos.h"
 #include "store/Paths.h"
@@ -44,6 +47,11 @@ void WriteSampleData(const std::string& home) {
     PutMemo(s, first + 12, 1, *ToCp932("婦人科 10:30"));
     PutMemo(s, first + 19, 2, *ToCp932("36.7℃"));
     PutMemo(s, first + 26, 3, *ToCp932("旅行"));
+    // Two automatic backups for the data page: one from last week, one now.
+    const std::time_t now = std::time(nullptr);
+    BackUpHome(HomeFilesFor(s.IniPath), BackupsFolderOf(s.IniPath), now - 7 * 86400);
+    PutMemo(s, first + 27, 0, *ToCp932("帰宅"));
+    BackUpHome(HomeFilesFor(s.IniPath), BackupsFolderOf(s.IniPath), now);
 }
 
 bool Save(QWidget* widget, const QString& path) {
@@ -81,14 +89,18 @@ int main(int argc, char** argv) {
     form.show();
     QApplication::processEvents();
     bool ok = true;
-    const char* names[] = {"calendar", "details", "options"};
-    for (int page = 0; page < 3; ++page) {
+    const std::pair<const char*, QWidget*> pages[] = {{"calendar", form.CalendarTab},
+                                                      {"details", form.MoreTab},
+                                                      {"options", form.OptionTab},
+                                                      {"data", form.DataTab}};
+    for (const auto& [name, tab] : pages) {
+        const int page = form.PageControl1->indexOf(tab);
         form.PageControl1->setCurrentIndex(page);
         if (page == 1 && !form.S.Periods.empty()) {
             form.PastBox->setCurrentRow(static_cast<int>(form.S.Periods.size()) - 1);
         }
         QApplication::processEvents();
-        ok = Save(&form, out + "/" + names[page] + ".png") && ok;
+        ok = Save(&form, out + "/" + name + ".png") && ok;
     }
     // The data page with the reminder on, as she would set it (shown only: the
     // sample's settings keep it off, so that nothing here notifies).

@@ -138,8 +138,17 @@ void BuildOptions(QWidget* tab) {
     }
 }
 
-// The data page: its options group with the marks' and the reminder's rows.
+// The data page: export and import buttons, the backups list and its buttons,
+// and the options group with the marks' and the reminder's rows.
 void BuildData(QWidget* tab) {
+    (new QPushButton("書き出し…", tab))->setGeometry(16, 16, 121, 25);
+    (new QPushButton("読み込み…", tab))->setGeometry(152, 16, 121, 25);
+    Label("自動バックアップ（閉じるときに、変更があれば作ります）", 16, 52, tab);
+    auto* backups = new QListWidget(tab);
+    backups->setGeometry(16, 72, 448, 114);
+    backups->addItem("2024/05/01 12:00:00");
+    (new QPushButton("合わせて戻す…", tab))->setGeometry(16, 194, 121, 25);
+    (new QPushButton("置き換えて戻す…", tab))->setGeometry(152, 194, 121, 25);
     auto* group = new QGroupBox("オプション", tab);
     group->setGeometry(16, 232, 448, 84);
     (new QCheckBox("記号を表示", group))->setGeometry(16, 22, 200, 22);

@@ -1,8 +1,11 @@
 #include "ui/Dialogs.h"
 
 #include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace pimvesk {
 
@@ -45,6 +48,50 @@ Dialogs::SaveFailedChoice Dialogs::AskSaveFailed(QWidget* parent, const QString&
         return SaveFailedChoice::kCloseWithoutSaving;
     }
     return SaveFailedChoice::kKeepOpen;
+}
+
+QString Dialogs::AskSaveFile(QWidget* parent, const QString& title, const QString& suggested,
+                             const QStringList& filters) {
+    QString chosenFilter = filters.value(0);
+    QString path =
+        QFileDialog::getSaveFileName(parent, title, suggested, filters.join(";;"), &chosenFilter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        const auto match = QRegularExpression(R"(\*(\.\w+))").match(chosenFilter);
+        if (match.hasMatch()) {
+            path += match.captured(1);
+        }
+    }
+    return path;
+}
+
+QString Dialogs::AskOpenPath(QWidget* parent, const QString& title) {
+    QMessageBox box(
+        QMessageBox::Question, "PimVesk",
+        "読み込むのはファイルですか、フォルダー（Windows 版の PimVesk のフォルダー）ですか？",
+        QMessageBox::NoButton, parent);
+    QPushButton* file = box.addButton("ファイル…", QMessageBox::AcceptRole);
+    QPushButton* folder = box.addButton("フォルダー…", QMessageBox::AcceptRole);
+    box.addButton("取り消し", QMessageBox::RejectRole);
+    box.setDefaultButton(file);
+    box.exec();
+    if (box.clickedButton() == file) {
+        return QFileDialog::getOpenFileName(
+            parent, title, QString(),
+            "読み込めるファイル (*.json *.csv *.txt *.gz *.bak *.backup);;すべてのファイル (*)");
+    }
+    if (box.clickedButton() == folder) {
+        return QFileDialog::getExistingDirectory(parent, title);
+    }
+    return {};
+}
+
+bool Dialogs::AskConfirm(QWidget* parent, const QString& text, const QString& acceptText) {
+    QMessageBox box(QMessageBox::Question, "PimVesk", text, QMessageBox::NoButton, parent);
+    QPushButton* accept = box.addButton(acceptText, QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton("取り消し", QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.exec();
+    return box.clickedButton() == accept;
 }
 
 Dialogs& CurrentDialogs() {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -22,6 +23,15 @@ public:
     virtual bool PickColor(QWidget* parent, const QColor& initial, QColor& chosen);
     // Closing could not save: try again, close anyway, or keep the window open.
     virtual SaveFailedChoice AskSaveFailed(QWidget* parent, const QString& text);
+    // A file to write, offered `suggested` and the `filters` ("CSV (*.csv)",
+    // ...); a name typed without an extension gets the chosen filter's. Empty
+    // when she cancels.
+    virtual QString AskSaveFile(QWidget* parent, const QString& title, const QString& suggested,
+                                const QStringList& filters);
+    // A file or a folder to read; empty when she cancels.
+    virtual QString AskOpenPath(QWidget* parent, const QString& title);
+    // A question with two buttons, `acceptText` and 取り消し; true for the first.
+    virtual bool AskConfirm(QWidget* parent, const QString& text, const QString& acceptText);
 };
 
 Dialogs& CurrentDialogs();

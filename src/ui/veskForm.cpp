@@ -117,6 +117,7 @@ void TForm1::FormCreate() {
         HolidayShape->SetColor(ToQColor(S.HolidayColor));
     });
     step([&] { ShowExtraSettings(); });
+    step([&] { FillBackupList(); });
     step([&] {
         S.MonthCells = BuildMonthGrid(S.ViewDate);
         RefreshCalendar();
@@ -151,6 +152,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     for (;;) {
         QString problems;
         if (FormDestroy(&problems)) {
+            BackUpOnClose();  // only after a save that landed: the files are what she had
             break;
         }
         if (shutdown_) {

@@ -112,6 +112,12 @@ public:
     // frame, the day the Details spin fields start from and the reminder
     // follow it; spin fields she has changed or is at stay as they are.
     void DayChanged(TDateTime today);
+    // Data page: export, import, and the automatic backups.
+    void ExportButtonClick();
+    void ImportButtonClick();
+    void RestoreMergeButtonClick();
+    void RestoreReplaceButtonClick();
+    void FillBackupList();
 
     // The frame.
     QTabWidget* PageControl1 = nullptr;
@@ -165,6 +171,11 @@ public:
 
     // Watches the local date; tests give it their own clock.
     DayWatch* DayWatcher = nullptr;
+    QPushButton* ExportButton = nullptr;
+    QPushButton* ImportButton = nullptr;
+    QListWidget* BackupList = nullptr;  // newest first; each item's data is its path
+    QPushButton* RestoreMergeButton = nullptr;
+    QPushButton* RestoreReplaceButton = nullptr;
 
     TMemoForm* MemoForm = nullptr;
 
@@ -180,6 +191,13 @@ private:
     void BuildDataTab();
     void BuildReminderOption();
     void ShowStartupProblems();
+    // Data page: brings every page up to date after an import or a restore.
+    void ShowImported(bool settingsTaken);
+    LoadReport BringPagesUpToDate(bool settingsTaken);
+    void ShowAllSettings();
+    void ImportFrom(const std::string& path);
+    // At the close, after a save that landed: a backup when the data changed.
+    void BackUpOnClose();
     // Brings MonthCells and the page in line with ViewDate after a month
     // change whose load could not finish.
     void ChangeMonth(int step);

@@ -1,20 +1,75 @@
 // The data page: export, import, backups, and the options PimVesk adds to the
 // Windows program's.
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QDate>
+#include <QDir>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <ctime>
 
+#include "exchange/Backups.h"
+#include "exchange/Export.h"
+#include "exchange/Import.h"
+#include "platform/Error.h"
+#include "store/Memos.h"
+#include "store/Settings.h"
 #include "ui/CellGrid.h"
+#include "ui/ColorShape.h"
+#include "ui/Dialogs.h"
 #include "ui/Guard.h"
+#include "ui/UiText.h"
 #include "ui/veskForm.h"
 
 namespace pimvesk {
 
+namespace {
+
+QPushButton* PageButton(const char* text, QRect place, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(place);
+    return button;
+}
+
+QString Local(const std::string& path) {
+    return QString::fromLocal8Bit(path.c_str());
+}
+
+std::string LocalPath(const QString& path) {
+    return path.toLocal8Bit().toStdString();
+}
+
+}  // namespace
+
 void TForm1::BuildDataTab() {
+    ExportButton = PageButton("書き出し…", {16, 16, 121, 25}, DataTab);
+    connect(ExportButton, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { ExportButtonClick(); }); });
+    ImportButton = PageButton("読み込み…", {152, 16, 121, 25}, DataTab);
+    connect(ImportButton, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { ImportButtonClick(); }); });
+
+    auto* caption = new QLabel("自動バックアップ（閉じるときに、変更があれば作ります）", DataTab);
+    caption->setGeometry(16, 52, 448, 17);
+    BackupList = new QListWidget(DataTab);
+    BackupList->setGeometry(16, 72, 448, 114);
+    BackupList->setSelectionMode(QAbstractItemView::SingleSelection);
+    BackupList->setAccessibleName("自動バックアップ");
+    RestoreMergeButton = PageButton("合わせて戻す…", {16, 194, 121, 25}, DataTab);
+    connect(RestoreMergeButton, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { RestoreMergeButtonClick(); }); });
+    RestoreReplaceButton = PageButton("置き換えて戻す…", {152, 194, 121, 25}, DataTab);
+    connect(RestoreReplaceButton, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { RestoreReplaceButtonClick(); }); });
+
     DataOptionsGroup = new QGroupBox("オプション", DataTab);
     DataOptionsGroup->setGeometry(16, 232, 448, 84);
-
     MarksCheck = new QCheckBox("記号を表示", DataOptionsGroup);
     MarksCheck->setGeometry(16, 22, 200, 22);
     MarksCheck->setAccessibleDescription("カレンダーの日に種類の記号とメモの印を添えます");
@@ -36,6 +91,168 @@ void TForm1::ShowExtraSettings() {
 void TForm1::MarksCheckClick() {
     S.Extra.Marks = MarksCheck->isChecked();
     CalendarGrid->update();
+}
+
+void TForm1::FillBackupList() {
+    const QSignalBlocker blocker(BackupList);
+    BackupList->clear();
+    for (const BackupEntry& backup : ListBackups(BackupsFolderOf(S.IniPath))) {
+        const QString text = QString("%1/%2/%3 %4:%5:%6")
+                                 .arg(backup.Year, 4, 10, QChar('0'))
+                                 .arg(backup.Month, 2, 10, QChar('0'))
+                                 .arg(backup.Day, 2, 10, QChar('0'))
+                                 .arg(backup.Hour, 2, 10, QChar('0'))
+                                 .arg(backup.Minute, 2, 10, QChar('0'))
+                                 .arg(backup.Second, 2, 10, QChar('0'));
+        auto* item = new QListWidgetItem(text, BackupList);
+        item->setData(Qt::UserRole, Local(backup.Path));
+    }
+    const bool any = BackupList->count() > 0;
+    RestoreMergeButton->setEnabled(any);
+    RestoreReplaceButton->setEnabled(any);
+}
+
+void TForm1::ExportButtonClick() {
+    const QString suggested =
+        QDir::homePath() + "/pimvesk-" + QDate::currentDate().toString("yyyyMMdd") + ".csv";
+    const QString path = CurrentDialogs().AskSaveFile(
+        this, "書き出し", suggested,
+        {"表計算ソフト用 CSV (*.csv)", "すべてのデータのバックアップ JSON (*.json)",
+         "カレンダー用 iCalendar (*.ics)"});
+    if (path.isEmpty()) {
+        return;
+    }
+    // What she sees is what goes out: the settings and the month as they are now.
+    SaveSettings(S);
+    SaveMonthMemos(S);
+    LoadReport warnings;
+    ExportHome(HomeFilesFor(S.IniPath), LocalPath(path), warnings);
+    QString text = "書き出しました: " + path;
+    if (!warnings.Empty()) {
+        text += "\n\n" + QString::fromStdString(warnings.Text());
+    }
+    CurrentDialogs().ShowMessage(this, text);
+}
+
+void TForm1::ImportFrom(const std::string& path) {
+    const ImportPlan plan = PrepareImport(path, S);
+    const QString summary = QString::fromStdString(ImportSummary(plan));
+    if (plan.ChangesNothing()) {
+        CurrentDialogs().ShowMessage(this, summary);
+        return;
+    }
+    if (!CurrentDialogs().AskConfirm(this, summary, "読み込む")) {
+        return;
+    }
+    try {
+        RunImport(plan, S);
+    } catch (const Error&) {
+        // Part of it may have landed: the pages show what is there now.
+        BringPagesUpToDate(plan.Settings.has_value());
+        throw;
+    }
+    ShowImported(plan.Settings.has_value());
+}
+
+void TForm1::ImportButtonClick() {
+    const QString path = CurrentDialogs().AskOpenPath(this, "読み込み");
+    if (!path.isEmpty()) {
+        ImportFrom(LocalPath(path));
+    }
+}
+
+void TForm1::RestoreMergeButtonClick() {
+    QListWidgetItem* item = BackupList->currentItem();
+    if (item != nullptr) {
+        ImportFrom(LocalPath(item->data(Qt::UserRole).toString()));
+    }
+}
+
+void TForm1::RestoreReplaceButtonClick() {
+    QListWidgetItem* item = BackupList->currentItem();
+    if (item == nullptr) {
+        return;
+    }
+    const std::string path = LocalPath(item->data(Qt::UserRole).toString());
+    if (!CurrentDialogs().AskConfirm(
+            this,
+            item->text() +
+                " のバックアップで、今のデータ（生理開始日、メモ、設定）を置き換えます。\n"
+                "今のデータは、置き換える前にバックアップします。",
+            "置き換える")) {
+        return;
+    }
+    // Read before the backup below, whose keeping rule may let this one go.
+    const Incoming backup = ReadSource(path);
+    SaveSettings(S);
+    SaveMonthMemos(S);
+    BackUpHome(HomeFilesFor(S.IniPath), BackupsFolderOf(S.IniPath), std::time(nullptr));
+    try {
+        ReplaceHome(backup, S);
+    } catch (const Error&) {
+        BringPagesUpToDate(true);
+        throw;
+    }
+    ShowImported(true);
+}
+
+void TForm1::ShowAllSettings() {
+    const QSignalBlocker items(AverageItems);
+    const QSignalBlocker average(FixAveEdit);
+    const QSignalBlocker ovulation(FixOvuEdit);
+    const QSignalBlocker period(FixPeriodEdit);
+    if (S.FixedAverage) {
+        FixAveEdit->setText(QString::number(S.AverageDays));
+    }
+    AverageItems->button(S.FixedAverage ? 1 : 0)->setChecked(true);
+    FixAveEdit->setEnabled(S.FixedAverage);
+    AveEdit->setEnabled(!S.FixedAverage);
+    FixOvuEdit->setText(QString::number(S.OvulationDay));
+    FixPeriodEdit->setText(QString::number(S.PeriodDays));
+    for (size_t k = 0; k < 5; ++k) {
+        const QSignalBlocker name(CategoryEdits[k]);
+        CategoryEdits[k]->setText(FromCp932(S.CategoryNames[k]));
+        CategoryShapes[k]->SetColor(ToQColor(S.CategoryColors[k]));
+    }
+    BackShape->SetColor(ToQColor(S.BackColor));
+    PeriodShape->SetColor(ToQColor(S.PeriodColor));
+    DangerShape->SetColor(ToQColor(S.DangerColor));
+    DateShape->SetColor(ToQColor(S.DateColor));
+    SaturdayShape->SetColor(ToQColor(S.SaturdayColor));
+    HolidayShape->SetColor(ToQColor(S.HolidayColor));
+    ShowExtraSettings();
+}
+
+LoadReport TForm1::BringPagesUpToDate(bool settingsTaken) {
+    if (settingsTaken) {
+        ShowAllSettings();
+    }
+    FillPastBox();
+    RefreshCycle();
+    LoadReport report;
+    LoadMonthMemos(S, report);
+    RefreshCalendar();
+    FillBackupList();
+    return report;
+}
+
+void TForm1::ShowImported(bool settingsTaken) {
+    const LoadReport report = BringPagesUpToDate(settingsTaken);
+    QString text = "読み込みました";
+    if (!report.Empty()) {
+        text += "\n\n" + QString::fromStdString(report.Text());
+    }
+    CurrentDialogs().ShowMessage(this, text);
+}
+
+void TForm1::BackUpOnClose() {
+    try {
+        BackUpHome(HomeFilesFor(S.IniPath), BackupsFolderOf(S.IniPath), std::time(nullptr));
+    } catch (const std::exception& error) {
+        // Her data is saved; only the extra copy is missing, and she is told.
+        ShowErrorBox(this,
+                     "自動バックアップを作れませんでした\n" + QString::fromUtf8(error.what()));
+    }
 }
 
 }  // namespace pimvesk

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "store/IniFile.h"
+#include "support/RunProcess.h"
 #include "support/StoredSettings.h"
 #include "support/TestFiles.h"
 
@@ -262,6 +263,37 @@ TEST(OneInstance, TheLockOfAKilledInstanceIsTakenOver) {
     next.Send(SIGTERM);
     EXPECT_EQ(next.WaitForExit(), 0);
     ExpectEveryKey(home.Settings(), 0);  // a full instance ran and saved
+}
+
+// The window holds her data and writes it at its close: an import from the
+// command line waits until it is closed, while an export reads the files as
+// last saved.
+TEST(OneInstance, AnImportIsRefusedWhileTheWindowRunsAndAnExportIsNot) {
+    Home home;
+    test::WriteBytes(home.Settings(), "[date]\r\n0=45000\r\ncount=1\r\n");
+    test::WriteBytes(home.dir.File("starts.txt"), "2023-04-12\n");
+    test::ProcessOptions options;
+    options.setEnv = {{"XDG_DATA_HOME", home.dir.Path()}};
+    const std::string before = test::ReadBytes(home.Settings());
+
+    Program window(home.dir.Path());
+    ASSERT_TRUE(window.WaitUntilCatches(SIGTERM));
+    const auto refused =
+        test::RunProcess({PIMVESK_EXE, "import", home.dir.File("starts.txt"), "--yes"}, options);
+    EXPECT_EQ(refused.exitCode, 1) << refused.err;
+    EXPECT_NE(refused.err.find("ウィンドウが開いています"), std::string::npos) << refused.err;
+    EXPECT_EQ(test::ReadBytes(home.Settings()), before);
+    const auto exported =
+        test::RunProcess({PIMVESK_EXE, "export", home.dir.File("out.csv")}, options);
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_NE(test::ReadBytes(home.dir.File("out.csv")).find("2023-03-15,1"), std::string::npos);
+
+    window.Send(SIGTERM);
+    EXPECT_EQ(window.WaitForExit(), 0);
+    const auto imported =
+        test::RunProcess({PIMVESK_EXE, "import", home.dir.File("starts.txt"), "--yes"}, options);
+    EXPECT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(Stored(home.Settings(), "date", "1"), "45028");
 }
 
 }  // namespace

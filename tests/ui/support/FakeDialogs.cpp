@@ -34,4 +34,35 @@ Dialogs::SaveFailedChoice FakeDialogs::AskSaveFailed(QWidget*, const QString& te
     return answer;
 }
 
+QString FakeDialogs::AskSaveFile(QWidget*, const QString&, const QString&,
+                                 const QStringList& filters) {
+    saveFileFilters << filters.join(";;");
+    if (saveFileAnswers.empty()) {
+        return {};
+    }
+    const QString answer = saveFileAnswers.front();
+    saveFileAnswers.pop_front();
+    return answer;
+}
+
+QString FakeDialogs::AskOpenPath(QWidget*, const QString&) {
+    if (openPathAnswers.empty()) {
+        return {};
+    }
+    const QString answer = openPathAnswers.front();
+    openPathAnswers.pop_front();
+    return answer;
+}
+
+bool FakeDialogs::AskConfirm(QWidget*, const QString& text, const QString& acceptText) {
+    confirmations << text;
+    confirmButtons << acceptText;
+    if (confirmAnswers.empty()) {
+        return false;
+    }
+    const bool answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+}
+
 }  // namespace pimvesk::test

@@ -21,6 +21,10 @@ public:
     void ShowMessage(QWidget* parent, const QString& text) override;
     bool PickColor(QWidget* parent, const QColor& initial, QColor& chosen) override;
     SaveFailedChoice AskSaveFailed(QWidget* parent, const QString& text) override;
+    QString AskSaveFile(QWidget* parent, const QString& title, const QString& suggested,
+                        const QStringList& filters) override;
+    QString AskOpenPath(QWidget* parent, const QString& title) override;
+    bool AskConfirm(QWidget* parent, const QString& text, const QString& acceptText) override;
 
     QStringList errors;          // texts of the error boxes, in order
     QStringList messages;        // texts of the plain boxes
@@ -30,6 +34,14 @@ public:
     // keeps the window open.
     std::deque<QColor> colorAnswers;
     std::deque<SaveFailedChoice> saveFailedAnswers;
+    // File dialogs and questions: what each offered or asked, and the answers
+    // taken in order; an empty queue cancels.
+    QStringList saveFileFilters;  // the filters of each save dialog, joined by ";;"
+    QStringList confirmations;    // each question's text
+    QStringList confirmButtons;   // each question's accepting button
+    std::deque<QString> saveFileAnswers;
+    std::deque<QString> openPathAnswers;
+    std::deque<bool> confirmAnswers;
 };
 
 }  // namespace pimvesk::test

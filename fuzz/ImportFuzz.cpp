@@ -1,0 +1,23 @@
+// Any bytes as a file to import: recognised, read and planned against a
+// small home, or refused with an Error; never a crash, a hang or a leak.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "exchange/Import.h"
+#include "exchange/Sources.h"
+#include "platform/Error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace pimvesk;
+    try {
+        Incoming incoming =
+            ReadSourceBytes(std::string(reinterpret_cast<const char*>(data), size), "input");
+        const HerData her{{36022}, {{36022, 0, "memo"}}, false};
+        const ImportPlan plan = PlanImport(std::move(incoming), her, "input");
+        (void)ImportSummary(plan);
+    } catch (const Error&) {
+        // refused with a message: what bad input gets
+    }
+    return 0;
+}

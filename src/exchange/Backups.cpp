@@ -1,0 +1,232 @@
+#include "exchange/Backups.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "exchange/Files.h"
+#include "exchange/Import.h"
+#include "exchange/Writers.h"
+#include "platform/Error.h"
+#include "platform/IntText.h"
+#include "store/Memos.h"
+#include "store/Paths.h"
+#include "store/Settings.h"
+
+namespace pimvesk {
+
+namespace {
+
+constexpr size_t kKeptNewest = 10;
+constexpr int kKeptMonths = 12;
+
+std::optional<BackupEntry> EntryOfName(const std::string& folder, const std::string& name) {
+    BackupEntry entry;
+    char tail[8] = {};
+    int used = 0;
+    if (std::sscanf(name.c_str(), "pimvesk-%4d%2d%2d-%2d%2d%2d%n", &entry.Year, &entry.Month,
+                    &entry.Day, &entry.Hour, &entry.Minute, &entry.Second, &used) != 6 ||
+        used != 23) {
+        return std::nullopt;
+    }
+    const std::string rest = name.substr(static_cast<size_t>(used));
+    if (rest == ".json") {
+        entry.Serial = 0;
+    } else if (std::sscanf(rest.c_str(), "-%d%7s", &entry.Serial, tail) != 2 ||
+               std::string(tail) != ".json" || entry.Serial < 2 ||
+               rest != "-" + std::to_string(entry.Serial) + ".json") {
+        return std::nullopt;
+    }
+    entry.Name = name;
+    entry.Path = folder + name;
+    return entry;
+}
+
+std::string TwoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+nlohmann::json WithoutStamp(const std::string& text) {
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_object()) {
+        document.erase("exported");
+    }
+    return document;
+}
+
+void MakePrivateFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        throw Error(CannotWriteMessage(folder, errno));
+    }
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        throw Error(CannotWriteMessage(folder, ENOTDIR));
+    }
+    if ((info.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) {
+        throw Error(CannotWriteMessage(folder, errno));
+    }
+}
+
+}  // namespace
+
+bool BackupEntry::operator<(const BackupEntry& other) const {
+    return std::tie(Year, Month, Day, Hour, Minute, Second, Serial) <
+           std::tie(other.Year, other.Month, other.Day, other.Hour, other.Minute, other.Second,
+                    other.Serial);
+}
+
+std::string BackupsFolderOf(const std::string& iniPath) {
+    return MemoDirectoryOf(iniPath) + "backups/";
+}
+
+std::vector<BackupEntry> ListBackups(const std::string& folder) {
+    std::vector<BackupEntry> backups;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return backups;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (auto backup = EntryOfName(folder, entry->d_name)) {
+            backups.push_back(std::move(*backup));
+        }
+    }
+    ::closedir(dir);
+    std::sort(backups.begin(), backups.end(),
+              [](const BackupEntry& a, const BackupEntry& b) { return b < a; });
+    return backups;
+}
+
+std::vector<BackupEntry> BackupsToRemove(std::vector<BackupEntry> backups, int year, int month) {
+    std::sort(backups.begin(), backups.end(),
+              [](const BackupEntry& a, const BackupEntry& b) { return b < a; });
+    const int now = year * 12 + (month - 1);
+    std::set<std::pair<int, int>> monthsKept;
+    std::vector<BackupEntry> removed;
+    for (size_t i = 0; i < backups.size(); ++i) {
+        const BackupEntry& backup = backups[i];
+        const int age = now - (backup.Year * 12 + (backup.Month - 1));
+        const bool newestOfItsMonth =
+            age >= 0 && age < kKeptMonths && monthsKept.insert({backup.Year, backup.Month}).second;
+        if (i >= kKeptNewest && !newestOfItsMonth) {
+            removed.push_back(backup);
+        }
+    }
+    return removed;
+}
+
+std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::time_t now) {
+    LoadReport warnings;
+    const Holdings holdings = ReadHome(files, warnings);
+    if (!holdings.Settings && holdings.Starts.empty() && holdings.Memos.empty()) {
+        return "";  // an empty home has nothing to lose
+    }
+    const std::string document = BackupJson(holdings, UtcStampIso(), warnings);
+    const std::vector<BackupEntry> existing = ListBackups(folder);
+    if (!existing.empty()) {
+        std::string newest;
+        try {
+            newest = ReadInputFile(existing.front().Path);
+        } catch (const Error&) {
+            newest.clear();  // an unreadable backup is no reason to make none
+        }
+        if (!newest.empty() && WithoutStamp(newest) == WithoutStamp(document)) {
+            return "";
+        }
+    }
+    MakePrivateFolder(folder);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string stem = "pimvesk-" + std::to_string(local.tm_year + 1900) +
+                             TwoDigits(local.tm_mon + 1) + TwoDigits(local.tm_mday) + "-" +
+                             TwoDigits(local.tm_hour) + TwoDigits(local.tm_min) +
+                             TwoDigits(local.tm_sec);
+    std::string path = folder + stem + ".json";
+    struct stat info {};
+    for (int serial = 2; ::stat(path.c_str(), &info) == 0; ++serial) {
+        path = folder + stem + "-" + std::to_string(serial) + ".json";
+    }
+    WritePrivateFile(path, document);
+    for (const BackupEntry& old :
+         BackupsToRemove(ListBackups(folder), local.tm_year + 1900, local.tm_mon + 1)) {
+        ::unlink(old.Path.c_str());
+    }
+    return path;
+}
+
+std::vector<std::string> ReplaceHome(const Incoming& backup, VeskState& state) {
+    std::vector<std::string> written;
+    const auto failed = [&written](const Error& error) {
+        std::string message = error.what();
+        message += written.empty() ? "\n何も書き換えていません" : "\n書き換えたファイル:";
+        for (const std::string& path : written) {
+            message += "\n  " + path;
+        }
+        return Error(message);
+    };
+    // The backup's memos by month, as the files will hold them.
+    ImportPlan plan = PlanImport(backup, HerData{{}, {}, false}, "");
+    std::map<std::pair<int64_t, unsigned>, std::vector<MemoRecord>> months;
+    for (MemoRecord& memo : plan.NewMemos) {
+        const CivilDate civil = CivilFromSerial(memo.Day);
+        months[{civil.year, civil.month}].push_back(std::move(memo));
+    }
+    const HomeFiles files = HomeFilesFor(state.IniPath);
+    for (const auto& month : MonthFilesIn(files.DataDir)) {
+        months.try_emplace(month);
+    }
+    for (const auto& [month, memos] : months) {
+        const std::string path = MonthMemoPath(state.IniPath, month.first, month.second);
+        try {
+            if (memos.empty()) {
+                if (const int error = state.Files->RemoveFile(path);
+                    error != 0 && error != ENOENT) {
+                    throw Error(CannotWriteMessage(path, error));
+                }
+            } else {
+                TIniFile file(path, *state.Files);
+                if (auto failure = file.ReadFailure()) {
+                    throw Error(*failure);
+                }
+                IniBatch batch(file);
+                for (const std::string& section : file.ListSections()) {
+                    file.RemoveSection(section);
+                }
+                for (const MemoRecord& memo : memos) {
+                    const std::string section = IntToStr(memo.Day);
+                    file.WriteNumber(section, "category", memo.Category);
+                    file.WriteText(section, "memo", memo.Text);
+                }
+                batch.Commit();
+            }
+        } catch (const Error& error) {
+            throw failed(error);
+        }
+        written.push_back(path);
+    }
+    PutSettings(backup.Settings.value_or(DefaultSettingsRecord()), state);
+    state.Periods.clear();
+    for (const IncomingStart& start : backup.Starts) {
+        state.Periods.push_back(static_cast<TDateTime>(start.Day));
+    }
+    SortDates(state.Periods);
+    try {
+        SaveSettingsWithExtra(state, backup.Settings
+                                         ? backup.Settings->Extra
+                                         : std::vector<std::pair<std::string, std::string>>{});
+    } catch (const Error& error) {
+        throw failed(error);
+    }
+    written.push_back(state.IniPath);
+    return written;
+}
+
+}  // namespace pimvesk

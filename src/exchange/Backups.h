@@ -1,0 +1,47 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "exchange/HomeReader.h"
+#include "exchange/Sources.h"
+#include "store/VeskState.h"
+
+namespace pimvesk {
+
+// One automatic backup: backups/pimvesk-YYYYMMDD-HHMMSS[-N].json in the data
+// home, named by the local time it was made.
+struct BackupEntry {
+    std::string Path;
+    std::string Name;
+    int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0, Serial = 0;
+
+    bool operator<(const BackupEntry& other) const;  // older first
+};
+
+// The folder of the automatic backups of the home whose settings path is given.
+std::string BackupsFolderOf(const std::string& iniPath);
+
+// The backups in the folder, newest first; other files are left out.
+std::vector<BackupEntry> ListBackups(const std::string& folder);
+
+// The backups that the keeping rule lets go: all but the newest 10 and the
+// newest of each of the last 12 months (this month and the 11 before).
+std::vector<BackupEntry> BackupsToRemove(std::vector<BackupEntry> backups, int year, int month);
+
+// Writes a backup of the home when what it holds differs from the newest
+// backup (the time stamp aside), then lets go of what the keeping rule does
+// not keep. The folder is made private to her (mode 0700). Returns the new
+// backup's path, or "" when nothing had changed. Raises Error on a failure;
+// the home itself is only read.
+std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::time_t now);
+
+// Replaces the data of the home of `state` with the backup's: each month file
+// rewritten whole (or removed when the backup has no memo there), then the
+// settings file, with the backup's settings (the defaults if it had none) and
+// starts. Back up the home first. Returns the files written or removed; on a
+// failure raises Error naming them.
+std::vector<std::string> ReplaceHome(const Incoming& backup, VeskState& state);
+
+}  // namespace pimvesk

@@ -1,0 +1,283 @@
+// Merging into her data: duplicates, conflicts, what is skipped, settings
+// only into an empty home, whole-or-nothing per file, repeatable imports and
+// bad input that changes nothing.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "HomeFixture.h"
+#include "exchange/Dates.h"
+#include "exchange/Import.h"
+#include "platform/Error.h"
+#include "store/Memos.h"
+#include "store/Settings.h"
+
+namespace pimvesk {
+namespace {
+
+using test::HomeFixture;
+using test::J;
+using test::WriteBytes;
+
+int32_t D(const char* iso) {
+    return ParseIsoDate(iso).Day;
+}
+
+// A home with starts on 1998-07-18 and 1998-08-15 and a memo on 1998-08-20.
+void WriteHer(const HomeFixture& home) {
+    WriteBytes(home.Ini(),
+               "[option]\r\nsetaverage=0\r\naverageday=28\r\nperiod=6\r\novuave=14\r\n"
+               "[date]\r\n0=35994\r\n1=36022\r\ncount=2\r\n" +
+                   J("[memo]\r\ncat1=日記\r\n"));
+    WriteBytes(home.Month(1998, 8), J("[36027]\r\ncategory=0\r\nmemo=彼女のメモ\r\n"));
+}
+
+ImportPlan Plan(const HomeFixture& home, const std::string& source) {
+    VeskState state;
+    home.Open(state);
+    return PrepareImport(source, state);
+}
+
+std::vector<std::string> Apply(const HomeFixture& home, const ImportPlan& plan) {
+    VeskState state;
+    home.Open(state);
+    return ApplyImport(plan, state);
+}
+
+TEST(Import, MergesWithoutChangingWhatSheHas) {
+    HomeFixture home;
+    WriteHer(home);
+    test::TempDir source;
+    WriteBytes(source.File("in.csv"),
+               "date,period_start,cycle_length,category,category_name,memo\r\n"
+               "1998-08-15,1,,,,\r\n"            // her start: a duplicate
+               "1998-09-12,1,,,,\r\n"            // new start
+               "1998-09-12,1,,,,\r\n"            // the same again in the file
+               "1998-08-20,,,1,,彼女のメモ\r\n"  // her memo, the same: a duplicate
+               "1998-08-20,,,2,,別のメモ\r\n"    // a different memo that day: a conflict
+               "1998-08-21,,,3,,新しい\r\n"      // new memo
+               "1998-08-22,,,1,,絵文字😀\r\n"     // not in CP932: skipped
+               "1998-10-01,,,1,,\"一行目\r\n二行目\"\r\n");
+    const ImportPlan plan = Plan(home, source.File("in.csv"));
+    EXPECT_EQ(plan.NewStarts, (std::vector<int32_t>{D("1998-09-12")}));
+    ASSERT_EQ(plan.NewMemos.size(), 2u);
+    EXPECT_EQ(plan.NewMemos[0], (MemoRecord{D("1998-08-21"), 2, J("新しい")}));
+    EXPECT_EQ(plan.NewMemos[1], (MemoRecord{D("1998-10-01"), 0, J("一行目 二行目")}));
+    EXPECT_EQ(plan.Duplicates, 3u);
+    EXPECT_EQ(plan.Conflicts, 1u);
+    ASSERT_EQ(plan.Skipped.size(), 1u);
+    EXPECT_NE(plan.Skipped[0].find("1998/08/22"), std::string::npos);
+    EXPECT_FALSE(plan.Settings);
+    const std::string summary = ImportSummary(plan);
+    EXPECT_NE(summary.find("新しい生理開始日: 1"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("新しいメモ: 2"), std::string::npos) << summary;
+
+    const auto written = Apply(home, plan);
+    EXPECT_EQ(written,
+              (std::vector<std::string>{home.Month(1998, 8), home.Month(1998, 10), home.Ini()}));
+    LoadReport warnings;
+    const Holdings after = ReadHome(home.Files(), warnings);
+    EXPECT_EQ(after.Starts, (std::vector<int32_t>{35994, 36022, D("1998-09-12")}));
+    ASSERT_EQ(after.Memos.size(), 3u);
+    EXPECT_EQ(after.Memos[0], (MemoRecord{36027, 0, J("彼女のメモ")}));
+    EXPECT_EQ(after.Settings->CategoryNames[0], J("日記"));
+    EXPECT_EQ(after.Settings->AverageDays, 28);  // (28 + 28) / 2, brought up to date
+
+    // The same import again finds everything there and writes nothing.
+    const std::string before = test::Snapshot(home.dir.Path());
+    const ImportPlan again = Plan(home, source.File("in.csv"));
+    EXPECT_TRUE(again.ChangesNothing());
+    EXPECT_TRUE(Apply(home, again).empty());
+    EXPECT_EQ(test::Snapshot(home.dir.Path()), before);
+}
+
+TEST(Import, SettingsComeOnlyIntoAHomeWithoutASettingsFile) {
+    test::TempDir source;
+    WriteBytes(source.File("win/PIMVESK.ini"),
+               J("[option]\r\nsetaverage=1\r\naverageday=31\r\n[date]\r\n0=36022\r\ncount=1\r\n"
+                 "[color]\r\nback=255\r\n[memo]\r\ncat1=日記\r\n"));
+
+    HomeFixture empty;
+    const ImportPlan taken = Plan(empty, source.File("win"));
+    ASSERT_TRUE(taken.Settings);
+    Apply(empty, taken);
+    VeskState state;
+    empty.Open(state);
+    EXPECT_TRUE(state.FixedAverage);
+    EXPECT_EQ(state.AverageDays, 31);
+    EXPECT_EQ(state.BackColor, 255);
+    EXPECT_EQ(state.CategoryNames[0], J("日記"));
+
+    HomeFixture hers;
+    WriteHer(hers);
+    const ImportPlan kept = Plan(hers, source.File("win"));
+    EXPECT_FALSE(kept.Settings);
+    Apply(hers, kept);
+    VeskState mine;
+    hers.Open(mine);
+    EXPECT_FALSE(mine.FixedAverage);
+    EXPECT_EQ(mine.BackColor, 0xFFFFFF);
+    EXPECT_EQ(mine.CategoryNames[0], J("日記"));
+}
+
+// Fails every write of one month file: the months before it and after the
+// failure stay as they were or land whole, and running again completes it.
+class FailingFor : public FileSystem {
+public:
+    explicit FailingFor(std::string name) : name_(std::move(name)) {}
+    int CreateFile(const std::string& path, mode_t mode, int& fd) override {
+        if (!healed && path.find(name_) != std::string::npos) {
+            return ENOSPC;
+        }
+        return FileSystem::CreateFile(path, mode, fd);
+    }
+    bool healed = false;
+
+private:
+    std::string name_;
+};
+
+TEST(Import, AFailurePartWayNamesWhatWasWrittenAndARepeatCompletesIt) {
+    HomeFixture home;
+    WriteHer(home);
+    test::TempDir source;
+    WriteBytes(source.File("list.csv"),
+               "date,period_start,cycle_length,category,category_name,memo\r\n"
+               "1998-07-01,,,1,,七月\r\n1998-09-01,1,,1,,九月\r\n1998-10-01,,,1,,十月\r\n");
+    FailingFor failing("1998_9.pim");
+    VeskState state;
+    OpenDefaultState(state, home.Ini(), failing);
+    LoadReport report;
+    LoadSettings(state, report);
+    const ImportPlan plan = PrepareImport(source.File("list.csv"), state);
+    try {
+        ApplyImport(plan, state);
+        ADD_FAILURE() << "the write could not fail";
+    } catch (const Error& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("1998_9.pim に書き込めません"), std::string::npos) << message;
+        EXPECT_NE(message.find("書き込んだファイル:\n  " + home.Month(1998, 7)), std::string::npos)
+            << message;
+    }
+    EXPECT_TRUE(test::Exists(home.Month(1998, 7)));
+    EXPECT_FALSE(test::Exists(home.Month(1998, 9)));
+    EXPECT_FALSE(test::Exists(home.Month(1998, 10)));
+
+    const ImportPlan rest = Plan(home, source.File("list.csv"));
+    EXPECT_EQ(rest.Duplicates, 1u);  // July's memo landed the first time
+    EXPECT_EQ(rest.NewMemos.size(), 2u);
+    Apply(home, rest);
+    LoadReport warnings;
+    const Holdings after = ReadHome(home.Files(), warnings);
+    EXPECT_EQ(after.Memos.size(), 4u);
+    EXPECT_EQ(after.Starts.size(), 3u);
+}
+
+struct BadInput {
+    const char* name;
+    std::string fileName;
+    std::string bytes;  // written as the file, unless it is a folder case
+    const char* message;
+};
+
+TEST(Import, BadInputChangesNothingAndSaysWhereAndWhy) {
+    const std::string header = "date,period_start,cycle_length,category,category_name,memo\r\n";
+    const BadInput cases[] = {
+        {"not a known format", "x.txt", "hello world\r\n", "知らない形式のファイルです"},
+        {"unknown CSV", "x.csv", "a,b\r\n1,2\r\n", "知らない形式の CSV です"},
+        {"unknown JSON", "x.json", "{\"a\": 1}", "知らない形式の JSON です"},
+        {"truncated JSON", "x.json", "{\"format\": \"pimvesk-backup\",\n \"starts\": [",
+         "2 行目: JSON が途中で切れています"},
+        {"invalid JSON", "x.json", "[\n{\"date\": 2023-01-01}]",
+         "2 行目: JSON として正しくありません"},
+        {"a number no reading holds", "x.json", "[{\"date\": 1e999}]",
+         "JSON として正しくありません"},
+        {"truncated CSV", "x.csv", header + "1998-08-15,,,1,,\"open\r\n",
+         "2 行目: 引用符が閉じられていません"},
+        {"a date that does not exist", "x.csv", header + "1998-08-15,1,,,,\r\n2023-02-29,1,,,,\r\n",
+         "3 行目: 「2023-02-29」という日はありません"},
+        {"a date that does not exist in a list", "x.txt", "2023-01-05\n2023/2/30\n",
+         "2 行目: 「2023/2/30」という日はありません"},
+        {"a bad entry in a backup", "x.json",
+         R"({"format": "pimvesk-backup", "version": 1, "settings": null,
+             "starts": ["2023-01-05", "2023-13-01"], "memos": []})",
+         "starts 項目 2: 「2023-13-01」という日はありません"},
+        {"a bad date in Clue's file", "m.json", R"([{"date": "2023-02-30", "type": "period"}])",
+         "項目 1: 「2023-02-30」という日はありません"},
+        {"a binary file", "x.bin", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+         "テキストファイルではありません"},
+        {"a damaged gzip", "x.gz", test::Gzip("[{\"eventdate\": \"20230101\"}]").substr(0, 20),
+         "gzip が壊れているか、途中で切れています"},
+        {"an empty file", "x.txt", "", "空のファイルです"},
+    };
+    for (const BadInput& c : cases) {
+        HomeFixture home;
+        WriteHer(home);
+        test::TempDir source;
+        WriteBytes(source.File(c.fileName), c.bytes);
+        const std::string before = test::Snapshot(home.dir.Path());
+        try {
+            Plan(home, source.File(c.fileName));
+            ADD_FAILURE() << c.name << ": read without complaint";
+        } catch (const Error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(source.File(c.fileName)), std::string::npos)
+                << c.name << ": " << message;
+            EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
+        }
+        EXPECT_EQ(test::Snapshot(home.dir.Path()), before) << c.name;
+    }
+}
+
+TEST(Import, FilesThatCannotBeTakenChangeNothing) {
+    HomeFixture home;
+    WriteHer(home);
+    test::TempDir source;
+    // 100 MB, sparse: refused by its size before anything is read.
+    {
+        const std::string big = source.File("big.csv");
+        WriteBytes(big, "");
+        ASSERT_EQ(::truncate(big.c_str(), 100 << 20), 0);
+    }
+    std::filesystem::create_directories(source.File("folder/data"));
+    // A socket: open() fails on it for everyone, root included.
+    const std::string socketPath = source.File("unreadable.txt");
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"a 100 MB file", source.File("big.csv"), "大きすぎます"},
+        {"a folder without PIMVESK.ini", source.File("folder"), "PIMVESK.ini がないフォルダーです"},
+        {"a path that does not exist", source.File("missing.json"), "を読み込めません"},
+        {"an unreadable file", socketPath, "を読み込めません"},
+    };
+    const std::string before = test::Snapshot(home.dir.Path());
+    for (const Case& c : cases) {
+        try {
+            Plan(home, c.path);
+            ADD_FAILURE() << c.name;
+        } catch (const Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.path), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+                << c.name << ": " << error.what();
+        }
+        EXPECT_EQ(test::Snapshot(home.dir.Path()), before) << c.name;
+    }
+    ::close(socketFd);
+}
+
+}  // namespace
+}  // namespace pimvesk

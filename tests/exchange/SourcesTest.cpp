@@ -1,0 +1,159 @@
+// Each format's reader on a small fixture written from its public
+// description, recognised by content whatever the file is called.
+#include <gtest/gtest.h>
+
+#include "HomeFixture.h"
+#include "exchange/Dates.h"
+#include "exchange/Sources.h"
+
+namespace pimvesk {
+namespace {
+
+using test::J;
+using test::WriteBytes;
+
+int32_t D(const char* iso) {
+    return ParseIsoDate(iso).Day;
+}
+
+std::vector<int32_t> StartsOf(const Incoming& incoming) {
+    std::vector<int32_t> days;
+    for (const IncomingStart& start : incoming.Starts) {
+        days.push_back(start.Day);
+    }
+    return days;
+}
+
+struct MemoSeen {
+    int32_t day;
+    int32_t category;
+    std::string text;
+    bool operator==(const MemoSeen&) const = default;
+};
+
+std::vector<MemoSeen> MemosOf(const Incoming& incoming) {
+    std::vector<MemoSeen> memos;
+    for (const IncomingMemo& memo : incoming.Memos) {
+        memos.push_back({memo.Day, memo.Category, memo.IsCp932 ? "cp932:" + memo.Text : memo.Text});
+    }
+    return memos;
+}
+
+struct FormatCase {
+    const char* name;
+    const char* fileName;  // deliberately not telling the format
+    std::string bytes;
+    const char* format;
+    std::vector<int32_t> starts;
+    std::vector<MemoSeen> memos;
+};
+
+TEST(Sources, EachFormatsFixture) {
+    const std::string dripCsv =
+        "date,temperature.value,isCycleStart,bleeding.value,note.value,mood.happy\n"
+        "2023-03-01,,true,2,\"cramps, heavy\",\n"
+        "2023-03-02,,false,2,,true\n"
+        "2023-03-29,36.5,TRUE,1,\"line one\nline two\",\n";
+    const std::string clue = R"([
+        {"date": "2023-03-01", "type": "period", "value": {"option": "medium"}},
+        {"date": "2023-03-02", "type": "period", "value": {"option": "light"}},
+        {"date": "2023-03-02", "type": "pain", "value": [{"option": "headache"}]},
+        {"date": "2023-03-04", "type": "spotting", "value": {}},
+        {"date": "2023-03-29T00:00:00Z", "type": "period", "value": {"option": "heavy"}},
+        {"date": "2023-03-30", "type": "period", "value": {"option": "light"}}
+    ])";
+    const std::string flo = R"({
+        "operationalData": {
+            "cycles": [
+                {"period_start_date": "2022-12-13 00:00:00.0", "period_end_date": "2022-12-17 00:00:00.0"},
+                {"period_start_date": "2023-01-10 00:00:00.0", "period_end_date": null},
+                {"cycle_length": 28}
+            ]
+        },
+        "user": {"name": "x"}
+    })";
+    const std::string periodical = R"([
+        {"data": [
+            {"eventtype": 1, "eventdate": "20230105", "intensity": 2},
+            {"eventtype": 2, "eventdate": "20230106", "intensity": 1},
+            {"eventtype": "1", "eventdate": "20230202"}
+        ]},
+        {"notes": [
+            {"eventdate": "20230106", "content": "腹痛"},
+            {"eventdate": "20230107", "content": ""}
+        ]}
+    ])";
+    const FormatCase cases[] = {
+        {"our CSV",
+         "a.txt",
+         "\xEF\xBB\xBF"
+         "date,period_start,cycle_length,category,category_name,memo\r\n"
+         "1998-07-18,1,28,,,\r\n"
+         "1998-08-15,1,,2,通院,\"婦人科, 10:30\"\r\n"
+         "1998-08-23,,,,,種類なし\r\n",
+         "PimVesk の CSV",
+         {D("1998-07-18"), D("1998-08-15")},
+         {{D("1998-08-15"), 1, "婦人科, 10:30"}, {D("1998-08-23"), 0, "種類なし"}}},
+        {"date list",
+         "starts",
+         "2023-01-05\r\n\r\n 2023/02/03 \n2023/3/4",
+         "日付の一覧",
+         {D("2023-01-05"), D("2023-02-03"), D("2023-03-04")},
+         {}},
+        {"drip CSV",
+         "export",
+         dripCsv,
+         "drip の CSV",
+         {D("2023-03-01"), D("2023-03-29")},
+         {{D("2023-03-01"), 0, "cramps, heavy"}, {D("2023-03-29"), 0, "line one\nline two"}}},
+        {"Clue measurements.json",
+         "m",
+         clue,
+         "Clue のデータ（measurements.json）",
+         {D("2023-03-01"), D("2023-03-29")},
+         {}},
+        {"Flo JSON", "flo.txt", flo, "Flo のデータ", {D("2022-12-13"), D("2023-01-10")}, {}},
+        {"Periodical gzipped backup",
+         "backup.dat",
+         test::Gzip(periodical),
+         "Periodical のバックアップ",
+         {D("2023-01-05"), D("2023-02-02")},
+         {{D("2023-01-06"), 0, "腹痛"}}},
+    };
+    for (const FormatCase& c : cases) {
+        test::TempDir dir;
+        WriteBytes(dir.File(c.fileName), c.bytes);
+        const Incoming incoming = ReadSource(dir.File(c.fileName));
+        EXPECT_EQ(incoming.Format, c.format) << c.name;
+        EXPECT_EQ(StartsOf(incoming), c.starts) << c.name;
+        EXPECT_EQ(MemosOf(incoming), c.memos) << c.name;
+        EXPECT_FALSE(incoming.Settings) << c.name;
+    }
+}
+
+TEST(Sources, ASpreadsheetSavedAsShiftJisReadsToo) {
+    test::TempDir dir;
+    WriteBytes(dir.File("edited.csv"),
+               J("date,period_start,cycle_length,category,category_name,memo\r\n"
+                 "1998-08-15,1,,1,メモ1,頭痛\r\n"));
+    const Incoming incoming = ReadSource(dir.File("edited.csv"));
+    EXPECT_EQ(MemosOf(incoming), (std::vector<MemoSeen>{{D("1998-08-15"), 0, "頭痛"}}));
+}
+
+TEST(Sources, TheWindowsProgramsFolder) {
+    test::TempDir dir;
+    WriteBytes(dir.File("win/PIMVESK.INI"),
+               J("[option]\r\nsetaverage=0\r\naverageday=30\r\n[date]\r\n0=36022\r\ncount=1\r\n"
+                 "[memo]\r\ncat1=日記\r\n"));
+    WriteBytes(dir.File("win/data/1998_8.pim"), J("[036023]\r\ncategory=2\r\nmemo=病院\r\n"));
+    const Incoming incoming = ReadSource(dir.File("win"));
+    EXPECT_EQ(incoming.Format, "Windows 版のフォルダー");
+    EXPECT_EQ(StartsOf(incoming), (std::vector<int32_t>{36022}));
+    EXPECT_EQ(MemosOf(incoming), (std::vector<MemoSeen>{{36023, 2, "cp932:" + J("病院")}}));
+    ASSERT_TRUE(incoming.Settings);
+    EXPECT_EQ(incoming.Settings->AverageDays, 30);
+    EXPECT_EQ(incoming.Settings->CategoryNames[0], J("日記"));
+}
+
+}  // namespace
+}  // namespace pimvesk
