@@ -3,7 +3,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins li
                 fonts-ipafont-gothic fonts-ipafont-mincho)
 # strace kills the crash test's saver at chosen system calls.
 # xvfb: a display that the process test can take away from the running program.
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev strace xvfb)
+# poppler-utils: the doctor's sheet is read back from its PDF (pdftotext, pdffonts).
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev strace xvfb poppler-utils)
 # What scripts/bench.sh needs: the core alone, without Qt.
 BENCH_PACKAGES=(cmake ninja-build g++ libbenchmark-dev)
 # What scripts/crash.sh needs: the core, its tests and strace, without Qt.
