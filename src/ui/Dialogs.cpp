@@ -1,7 +1,10 @@
 #include "ui/Dialogs.h"
 
 #include <QColorDialog>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace pimvesk {
@@ -45,6 +48,27 @@ Dialogs::SaveFailedChoice Dialogs::AskSaveFailed(QWidget* parent, const QString&
         return SaveFailedChoice::kCloseWithoutSaving;
     }
     return SaveFailedChoice::kKeepOpen;
+}
+
+std::optional<QString> Dialogs::AskSaveFileName(QWidget* parent, const QString& title,
+                                                const QString& suggested, const QString& filter,
+                                                const QString& suffix) {
+    QFileDialog dialog(parent, title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front();
+}
+
+bool Dialogs::PrintWithPreview(QWidget* parent, QPrinter& printer,
+                               const std::function<void(QPrinter&)>& paint) {
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [&paint](QPrinter* target) { paint(*target); });
+    return dialog.exec() == QDialog::Accepted;
 }
 
 Dialogs& CurrentDialogs() {

@@ -2,7 +2,10 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
+#include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace pimvesk {
@@ -22,6 +25,17 @@ public:
     virtual bool PickColor(QWidget* parent, const QColor& initial, QColor& chosen);
     // Closing could not save: try again, close anyway, or keep the window open.
     virtual SaveFailedChoice AskSaveFailed(QWidget* parent, const QString& text);
+    // The file chooser for a file to write, preset with `suggested`; a name
+    // typed without a suffix gets `suffix`, and an existing file is only
+    // replaced once she confirms. Nothing when she cancels.
+    virtual std::optional<QString> AskSaveFileName(QWidget* parent, const QString& title,
+                                                   const QString& suggested, const QString& filter,
+                                                   const QString& suffix);
+    // The print preview of what `paint` draws on `printer`; its print button
+    // opens the system's print dialog. `paint` runs for the preview and for
+    // the print, and must not throw. Whether she printed.
+    virtual bool PrintWithPreview(QWidget* parent, QPrinter& printer,
+                                  const std::function<void(QPrinter&)>& paint);
 };
 
 Dialogs& CurrentDialogs();

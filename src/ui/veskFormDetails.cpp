@@ -187,6 +187,7 @@ void TForm1::FillCurrentBox(TDateTime start, int32_t count) {
 }
 
 void TForm1::RefreshCycle() {
+    RefreshStats();
     AveEdit->setText(QString::number(S.AverageDays));
     if (S.Periods.empty()) {
         return;
@@ -215,6 +216,7 @@ void TForm1::AddButtonClick() {
         AveEdit->setText(QString::number(S.AverageDays));
     }
     FillFutureBox();
+    RefreshStats();
 }
 
 void TForm1::DeleteButtonClick() {
@@ -233,6 +235,7 @@ void TForm1::DeleteButtonClick() {
         AveEdit->setText(QString::number(S.AverageDays));
     }
     FillFutureBox();
+    RefreshStats();
 }
 
 void TForm1::AveEditChange() {

@@ -1,5 +1,7 @@
 #include "support/FakeDialogs.h"
 
+#include <QPrinter>
+
 namespace pimvesk::test {
 
 void FakeDialogs::ShowError(QWidget*, const QString& text) {
@@ -32,6 +34,30 @@ Dialogs::SaveFailedChoice FakeDialogs::AskSaveFailed(QWidget*, const QString& te
     const SaveFailedChoice answer = saveFailedAnswers.front();
     saveFailedAnswers.pop_front();
     return answer;
+}
+
+std::optional<QString> FakeDialogs::AskSaveFileName(QWidget*, const QString&,
+                                                    const QString& suggested, const QString&,
+                                                    const QString&) {
+    saveFileSuggestions << suggested;
+    if (saveFileAnswers.empty()) {
+        return std::nullopt;
+    }
+    const QString answer = saveFileAnswers.front();
+    saveFileAnswers.pop_front();
+    return answer;
+}
+
+bool FakeDialogs::PrintWithPreview(QWidget*, QPrinter& printer,
+                                   const std::function<void(QPrinter&)>& paint) {
+    ++printPreviews;
+    if (printTo.isEmpty()) {
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printTo);
+    paint(printer);
+    return true;
 }
 
 }  // namespace pimvesk::test

@@ -21,6 +21,12 @@ public:
     void ShowMessage(QWidget* parent, const QString& text) override;
     bool PickColor(QWidget* parent, const QColor& initial, QColor& chosen) override;
     SaveFailedChoice AskSaveFailed(QWidget* parent, const QString& text) override;
+    std::optional<QString> AskSaveFileName(QWidget* parent, const QString& title,
+                                           const QString& suggested, const QString& filter,
+                                           const QString& suffix) override;
+    // Prints into `printTo` as a PDF when set, else only records the call.
+    bool PrintWithPreview(QWidget* parent, QPrinter& printer,
+                          const std::function<void(QPrinter&)>& paint) override;
 
     QStringList errors;          // texts of the error boxes, in order
     QStringList messages;        // texts of the plain boxes
@@ -30,6 +36,11 @@ public:
     // keeps the window open.
     std::deque<QColor> colorAnswers;
     std::deque<SaveFailedChoice> saveFailedAnswers;
+    QStringList saveFileSuggestions;  // what each save dialog was preset with
+    // The names she picks, in order; an empty queue cancels.
+    std::deque<QString> saveFileAnswers;
+    int printPreviews = 0;  // how many print previews were opened
+    QString printTo;        // where the fake printer writes its PDF
 };
 
 }  // namespace pimvesk::test
