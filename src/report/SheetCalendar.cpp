@@ -188,7 +188,7 @@ void PaintMemos(QPainter& painter, const SheetData& data, const SheetMonth& mont
     const bool two = count > kOneColumnMemos;
     const size_t perColumn = two ? (count + 1) / 2 : count;
     const qreal columnWidth = two ? kWidth / 2 - kTextSize : kWidth;
-    const qreal dateWidth = kTextSize * 5;
+    const qreal dateWidth = kTextSize * 6;
     const QFontMetricsF metrics(painter.font(), painter.device());
     for (size_t k = 0; k < count; ++k) {
         const TDayMemo& memo = month.memos[k];

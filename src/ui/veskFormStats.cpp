@@ -92,7 +92,9 @@ void TForm1::BuildStatsTab() {
 
 void TForm1::RefreshStats() {
     statsStarts_ = S.Periods;
-    SortDates(statsStarts_);
+    if (!std::is_sorted(statsStarts_.begin(), statsStarts_.end())) {
+        SortDates(statsStarts_);
+    }
     stats_ = ComputeCycleStatistics(statsStarts_, S.AverageDays, S.Today);
     const std::vector<StatFigure> figures = StatFigures(stats_);
     for (size_t i = 0; i < figures.size(); ++i) {
