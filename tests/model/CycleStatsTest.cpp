@@ -20,10 +20,8 @@ std::vector<TDateTime> StartsWithGaps(std::initializer_list<int32_t> gaps) {
 
 using Tenths = std::optional<int64_t>;
 
-struct StatsCase {
-    const char* name;
-    std::vector<TDateTime> starts;
-    std::vector<int32_t> lengths;
+// Tenths of a day for the mean, the median, the deviation and the recent mean.
+struct Figures {
     Tenths mean;
     Tenths median;
     std::optional<int32_t> shortest;
@@ -32,57 +30,58 @@ struct StatsCase {
     Tenths recent;
 };
 
+struct StatsCase {
+    const char* name;
+    std::vector<TDateTime> starts;
+    std::vector<int32_t> lengths;
+    Figures figures;
+};
+
 TEST(CycleStatistics, FiguresOfTheCompletedCycles) {
+    constexpr std::nullopt_t none = std::nullopt;
     const StatsCase cases[] = {
-        {"no start", {}, {}, {}, {}, {}, {}, {}, {}},
-        {"one start", {40000}, {}, {}, {}, {}, {}, {}, {}},
-        {"one cycle: no deviation", StartsWithGaps({29}), {29}, 290, 290, 29, 29, {}, {}},
-        {"odd count", StartsWithGaps({28, 29, 31}), {28, 29, 31}, 293, 290, 28, 31, 15, {}},
-        {"even count: median between the middle two",
+        {"no start", {}, {}, {none, none, none, none, none, none}},
+        {"one start", {40000}, {}, {none, none, none, none, none, none}},
+        {"one cycle: no deviation", StartsWithGaps({29}), {29}, {290, 290, 29, 29, none, none}},
+        {"odd count", StartsWithGaps({28, 29, 31}), {28, 29, 31}, {293, 290, 28, 31, 15, none}},
+        {"even count: the median between the middle two",
          StartsWithGaps({31, 27, 30, 28}),
          {31, 27, 30, 28},
-         290,
-         290,
-         27,
-         31,
-         18,
-         {}},
-        {"median of two is their mean", StartsWithGaps({27, 28}), {27, 28}, 275, 275, 27, 28, 7,
-         {}},
-        {"a mean of 28.25 rounds up", StartsWithGaps({28, 28, 28, 29}), {28, 28, 28, 29}, 283,
-         280, 28, 29, 5, {}},
-        {"a start recorded twice is a cycle of 0", {40000, 40000, 40028}, {0, 28}, 140, 140, 0, 28,
-         198, {}},
-        {"five cycles: no recent mean", StartsWithGaps({28, 28, 28, 28, 28}),
-         std::vector<int32_t>(5, 28), 280, 280, 28, 28, 0, {}},
+         {290, 290, 27, 31, 18, none}},
+        {"two: the median is their mean",
+         StartsWithGaps({27, 28}),
+         {27, 28},
+         {275, 275, 27, 28, 7, none}},
+        {"a mean of 28.25 rounds up",
+         StartsWithGaps({28, 28, 28, 29}),
+         {28, 28, 28, 29},
+         {283, 280, 28, 29, 5, none}},
+        {"a start recorded twice is a cycle of 0",
+         {40000, 40000, 40028},
+         {0, 28},
+         {140, 140, 0, 28, 198, none}},
+        {"five cycles: no recent mean",
+         StartsWithGaps({28, 28, 28, 28, 28}),
+         std::vector<int32_t>(5, 28),
+         {280, 280, 28, 28, 0, none}},
         {"the recent mean takes the last six",
          StartsWithGaps({40, 28, 28, 28, 28, 28, 29}),
          {40, 28, 28, 28, 28, 28, 29},
-         299,
-         280,
-         28,
-         40,
-         45,
-         282},
+         {299, 280, 28, 40, 45, 282}},
         {"gaps of the largest stored days do not overflow",
          {0, 2147483647.0, 4294967294.0},
          {2147483647, 2147483647},
-         21474836470,
-         21474836470,
-         2147483647,
-         2147483647,
-         0,
-         {}},
+         {21474836470, 21474836470, 2147483647, 2147483647, 0, none}},
     };
     for (const StatsCase& c : cases) {
         const CycleStatistics stats = ComputeCycleStatistics(c.starts, 28, 40000);
         EXPECT_EQ(stats.Lengths, c.lengths) << c.name;
-        EXPECT_EQ(stats.MeanTenths, c.mean) << c.name;
-        EXPECT_EQ(stats.MedianTenths, c.median) << c.name;
-        EXPECT_EQ(stats.Shortest, c.shortest) << c.name;
-        EXPECT_EQ(stats.Longest, c.longest) << c.name;
-        EXPECT_EQ(stats.DeviationTenths, c.deviation) << c.name;
-        EXPECT_EQ(stats.RecentMeanTenths, c.recent) << c.name;
+        EXPECT_EQ(stats.MeanTenths, c.figures.mean) << c.name;
+        EXPECT_EQ(stats.MedianTenths, c.figures.median) << c.name;
+        EXPECT_EQ(stats.Shortest, c.figures.shortest) << c.name;
+        EXPECT_EQ(stats.Longest, c.figures.longest) << c.name;
+        EXPECT_EQ(stats.DeviationTenths, c.figures.deviation) << c.name;
+        EXPECT_EQ(stats.RecentMeanTenths, c.figures.recent) << c.name;
     }
 }
 
