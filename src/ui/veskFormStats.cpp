@@ -91,6 +91,9 @@ void TForm1::BuildStatsTab() {
 }
 
 void TForm1::RefreshStats() {
+    if (StatsChart == nullptr) {
+        return;  // the page is not built yet: it shows the figures once it is
+    }
     statsStarts_ = S.Periods;
     if (!std::is_sorted(statsStarts_.begin(), statsStarts_.end())) {
         SortDates(statsStarts_);
