@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
     }
     LoadReport report;
     const QString sheet = out + "/sheet.pdf";
-    SaveSheetPdf(CollectSheet(form.S, kDefaultSheetMonths, report), sheet.toStdString());
+    SaveSheetPdf(CollectSheet(form.S, kDefaultSheetMonths, report), sheet.toStdString(),
+                 form.S.IniPath);
     std::printf("wrote %s\n", qPrintable(sheet));
     // Page 1 as the README shows it.
     if (QProcess::execute("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile",

@@ -3,6 +3,7 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
+#include <filesystem>
 
 #include "platform/Cp932.h"
 #include "platform/Error.h"
@@ -44,6 +45,25 @@ void PaintFooter(QPainter& painter, const SheetData& data, int page, int pages) 
 namespace {
 
 // Scales the painter so that the printable part of the page is kWidth wide.
+bool InsideDataHome(const std::string& path, const std::string& iniPath) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(iniPath).parent_path();
+    if (folder.empty()) {
+        return false;
+    }
+    std::error_code error;
+    const fs::path home = fs::weakly_canonical(fs::absolute(folder), error);
+    const fs::path target = fs::weakly_canonical(fs::absolute(path), error);
+    auto part = target.begin();
+    for (const fs::path& element : home) {
+        if (part == target.end() || *part != element) {
+            return false;
+        }
+        ++part;
+    }
+    return true;
+}
+
 void UseSheetUnits(QPainter& painter, const QPagedPaintDevice& device) {
     const qreal scale = std::min(device.width() / sheet::kWidth, device.height() / sheet::kHeight);
     painter.resetTransform();
@@ -95,7 +115,12 @@ QByteArray SheetPdf(const SheetData& data) {
     return bytes;
 }
 
-void SaveSheetPdf(const SheetData& data, const std::string& path) {
+void SaveSheetPdf(const SheetData& data, const std::string& path, const std::string& iniPath) {
+    if (InsideDataHome(path, iniPath)) {
+        throw Error(path +
+                    " には保存できません（PimVesk のデータのフォルダーです。ほかの場所を選んで"
+                    "ください）");
+    }
     const QByteArray bytes = SheetPdf(data);
     ReplaceFileAtomically(DefaultFileSystem(), path,
                           std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));

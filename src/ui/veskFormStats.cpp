@@ -128,7 +128,7 @@ void TForm1::SavePdfButtonClick() {
     }
     LoadReport report;
     const SheetData data = CollectSheet(S, SheetMonthsUD->value(), report);
-    SaveSheetPdf(data, QFile::encodeName(*path).toStdString());
+    SaveSheetPdf(data, QFile::encodeName(*path).toStdString(), S.IniPath);
     if (!report.Empty()) {
         ShowErrorBox(this, "PDF は保存しましたが、読めないメモがありました。\n" +
                                QString::fromUtf8(report.Text().c_str()));

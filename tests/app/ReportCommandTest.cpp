@@ -196,6 +196,8 @@ TEST_F(ReportCommand, WrongUsesAndFailuresWriteNoFile) {
         int exitCode;
         const char* inErr;
     };
+    test::WriteBytes(home.dir.File("folder/keep"), "x");
+    const std::string listing = test::ListDirectory(home.Data());
     const Case cases[] = {
         {"no file", {}, 2, "使い方: pimvesk report FILE.pdf [--months N]"},
         {"two files", {pdf, pdf + "2"}, 2, "ひとつ"},
@@ -204,7 +206,9 @@ TEST_F(ReportCommand, WrongUsesAndFailuresWriteNoFile) {
         {"months not a number", {pdf, "--months", "six"}, 2, "1 から 120"},
         {"months without value", {pdf, "--months"}, 2, "月数を指定してください"},
         {"unknown option", {pdf, "--colour"}, 2, "「colour」は使えないオプションです"},
-        {"output is a folder", {home.dir.Path() + "/pimvesk"}, 1, "書き込めません"},
+        {"output is a folder", {home.dir.File("folder")}, 1, "書き込めません"},
+        {"over her settings", {home.Settings()}, 1, "PimVesk のデータのフォルダー"},
+        {"into her data home", {home.Data() + "data/sheet.pdf"}, 1, "PimVesk のデータのフォルダー"},
     };
     for (const Case& c : cases) {
         const auto result = Report(home, c.arguments);
@@ -213,6 +217,8 @@ TEST_F(ReportCommand, WrongUsesAndFailuresWriteNoFile) {
         EXPECT_TRUE(result.out.empty()) << c.name;
         EXPECT_FALSE(test::Exists(pdf)) << c.name;
     }
+    EXPECT_EQ(test::ReadBytes(home.Settings()), test::J(kSettings));
+    EXPECT_EQ(test::ListDirectory(home.Data()), listing);
 }
 
 TEST_F(ReportCommand, HelpNamesTheOption) {

@@ -350,7 +350,8 @@ TEST_F(StatsSheet, SavedAsPdfWhereSheChooses) {
     test::FormFixture fixture;
     TForm1& form = StartWithSheetData(fixture);
     test::Retype(form.SheetMonthsUD, "2");
-    const std::string pdf = fixture.dir.File("for the doctor.pdf");
+    const test::TempDir documents;
+    const std::string pdf = documents.File("for the doctor.pdf");
     fixture.dialogs.saveFileAnswers.push_back(QString::fromStdString(pdf));
     QTest::mouseClick(form.SavePdfButton, Qt::LeftButton);
     ASSERT_EQ(fixture.dialogs.saveFileSuggestions.size(), 1);
@@ -366,25 +367,43 @@ TEST_F(StatsSheet, SavedAsPdfWhereSheChooses) {
 TEST_F(StatsSheet, ACancelledSaveWritesNothingAndAFailedOneSaysWhy) {
     test::FormFixture fixture;
     TForm1& form = StartWithSheetData(fixture);
-    const std::string before = test::ListDirectory(fixture.dir.Path());
+    const test::TempDir documents;
+    test::WriteBytes(documents.File("folder/keep"), "x");
+    const std::string home = test::ListDirectory(fixture.dir.Path());
     QTest::mouseClick(form.SavePdfButton, Qt::LeftButton);  // no answer: cancelled
-    EXPECT_EQ(test::ListDirectory(fixture.dir.Path()), before);
     EXPECT_TRUE(fixture.dialogs.errors.isEmpty());
 
-    fixture.dialogs.saveFileAnswers.push_back(QString::fromStdString(fixture.dir.File("data")));
-    test::WriteBytes(fixture.dir.File("data/keep"), "x");  // "data" is a folder
-    QTest::mouseClick(form.SavePdfButton, Qt::LeftButton);
-    ASSERT_EQ(fixture.dialogs.errors.size(), 1);
-    EXPECT_TRUE(fixture.dialogs.errors.front().contains(Utf("書き込めません")))
-        << fixture.dialogs.errors.front().toStdString();
-    EXPECT_EQ(test::ReadBytes(fixture.dir.File("data/keep")), "x");
+    struct Case {
+        std::string path;
+        const char* error;
+    };
+    const Case cases[] = {
+        {documents.File("folder"), "書き込めません"},
+        // Her data home: the sheet could replace her records there.
+        {fixture.SettingsPath(), "PimVesk のデータのフォルダー"},
+        {fixture.dir.File("data/sheet.pdf"), "PimVesk のデータのフォルダー"},
+    };
+    const std::string settings = test::ReadBytes(fixture.SettingsPath());
+    for (const Case& c : cases) {
+        fixture.dialogs.errors.clear();
+        fixture.dialogs.saveFileAnswers.push_back(QString::fromStdString(c.path));
+        QTest::mouseClick(form.SavePdfButton, Qt::LeftButton);
+        ASSERT_EQ(fixture.dialogs.errors.size(), 1) << c.path;
+        EXPECT_TRUE(fixture.dialogs.errors.front().contains(Utf(c.error)))
+            << fixture.dialogs.errors.front().toStdString();
+    }
+    EXPECT_EQ(test::ListDirectory(documents.Path()), "folder");
+    EXPECT_EQ(test::ReadBytes(documents.File("folder/keep")), "x");
+    EXPECT_EQ(test::ListDirectory(fixture.dir.Path()), home);
+    EXPECT_EQ(test::ReadBytes(fixture.SettingsPath()), settings);
 }
 
 TEST_F(StatsSheet, PrintedThroughThePreviewWithTheSamePainting) {
     test::FormFixture fixture;
     TForm1& form = StartWithSheetData(fixture);
     test::Retype(form.SheetMonthsUD, "3");
-    const std::string pdf = fixture.dir.File("printed.pdf");
+    const test::TempDir documents;
+    const std::string pdf = documents.File("printed.pdf");
     fixture.dialogs.printTo = QString::fromStdString(pdf);
     QTest::mouseClick(form.PrintButton, Qt::LeftButton);
     EXPECT_EQ(fixture.dialogs.printPreviews, 1);

@@ -75,7 +75,7 @@ int RunReportCommand(const CommandContext& context) {
     }
     const QString path = files.front();
     try {
-        SaveSheetPdf(data, QFile::encodeName(path).toStdString());
+        SaveSheetPdf(data, QFile::encodeName(path).toStdString(), state.IniPath);
     } catch (const Error& error) {
         PrintError("pimvesk report: " + QString::fromUtf8(error.what()));
         return kExitFailed;
