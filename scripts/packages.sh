@@ -8,11 +8,12 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins li
 RUN_PACKAGES=(qt6-wayland)
 # strace kills the crash test's saver at chosen system calls.
 # xvfb: a display that the process test can take away from the running program.
+# poppler-utils: the doctor's sheet is read back from its PDF (pdftotext, pdffonts).
 # libical-dev: a real parser checks the calendar export.
 # dbus-daemon, at-spi2-core, python3-pyatspi: a private session bus with the accessibility bus,
 # and the screen-reader client that reads the window through it.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev strace xvfb
-               dbus-daemon at-spi2-core python3-pyatspi libical-dev)
+               dbus-daemon at-spi2-core python3-pyatspi libical-dev poppler-utils)
 # The installed files' validators, the package and its checks, a headless
 # Wayland compositor, a private session bus, and xwininfo/xprop to see which
 # window is in front on the test's X server.

@@ -1,10 +1,13 @@
-// Renders the pages and the memo dialog, over a sample data set, to PNG
-// files: render_pages OUTPUT_DIR [DATA_DIR]. Runs under the offscreen platform.
+// Renders the pages and the memo dialog, over a sample data set, to PNG files,
+// and the sheet for her doctor to sheet.pdf (page 1 to sheet.png when
+// pdftoppm is there): render_pages OUTPUT_DIR [DATA_DIR]. Runs under the
+// offscreen platform.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
 #include <QPixmap>
+#include <QProcess>
 #include <QTabWidget>
 #include <cstdio>
 #include <ctime>
@@ -13,6 +16,7 @@
 
 #include "exchange/Backups.h"
 #include "platform/DateTime.h"
+#include "report/DoctorSheet.h"
 #include "store/Memos.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
@@ -25,7 +29,8 @@ namespace {
 
 using namespace pimvesk;
 
-// Starts every 28 to 30 days up to this month, a few memos in this month.
+// Starts every 26 to 31 days for two years up to this month, a few memos in
+// this month.
 void WriteSampleData(const std::string& home) {
     VeskState s;
     OpenDefaultState(s, SettingsPathFor(ProgramPathIn(home)));
@@ -35,8 +40,13 @@ void WriteSampleData(const std::string& home) {
     uint16_t day = 0;
     DecodeDate(today, year, month, day);
     const TDateTime first = EncodeDate(year, month, 1);
-    for (int k = 5; k >= 0; --k) {
-        s.Periods.push_back(first + 3 - k * 29 + (k % 2));
+    static const int kGaps[] = {29, 28, 31, 27, 29, 30, 28, 26, 29, 30, 28, 29,
+                                31, 28, 27, 29, 30, 28, 29, 31, 28, 27, 29, 30};
+    TDateTime start = first + 3;
+    s.Periods.push_back(start);
+    for (int gap : kGaps) {
+        start -= gap;
+        s.Periods.push_back(start);
     }
     s.AverageDays = CalcAverage(s.Periods);
     s.CategoryNames = {*ToCp932("メモ"), *ToCp932("通院"), *ToCp932("体温"), *ToCp932("予定"),
@@ -92,6 +102,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, QWidget*> pages[] = {{"calendar", form.CalendarTab},
                                                       {"details", form.MoreTab},
                                                       {"options", form.OptionTab},
+                                                      {"stats", form.StatsTab},
                                                       {"data", form.DataTab}};
     for (const auto& [name, tab] : pages) {
         const int page = form.PageControl1->indexOf(tab);
@@ -109,6 +120,18 @@ int main(int argc, char** argv) {
     form.PageControl1->setCurrentWidget(form.DataTab);
     QApplication::processEvents();
     ok = Save(&form, out + "/data.png") && ok;
+    LoadReport report;
+    const QString sheet = out + "/sheet.pdf";
+    SaveSheetPdf(CollectSheet(form.S, kDefaultSheetMonths, report), sheet.toStdString(),
+                 form.S.IniPath);
+    std::printf("wrote %s\n", qPrintable(sheet));
+    // Page 1 as the README shows it.
+    if (QProcess::execute("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile",
+                                       sheet, out + "/sheet"}) == 0) {
+        std::printf("wrote %s/sheet.png\n", qPrintable(out));
+    } else {
+        std::printf("pdftoppm did not run: no sheet.png\n");
+    }
     // The calendar once more with 記号を表示 on.
     form.PageControl1->setCurrentIndex(0);
     form.MarksCheck->setChecked(true);

@@ -159,6 +159,49 @@ void BuildData(QWidget* tab) {
     Label("日前", 268, 53, group);
 }
 
+// The bars of a chart, painted when the page is shown.
+class Chart : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        for (int i = 0; i < 24; ++i) {
+            painter.fillRect(QRect(40 + i * 17, 40, 12, 80), Qt::gray);
+        }
+    }
+};
+
+void BuildStats(QWidget* tab) {
+    const char* captions[] = {
+        "周期の数", "平均", "中央値", "最短", "最長", "ばらつき（標準偏差）", "直近6周期の平均"};
+    for (int i = 0; i < 7; ++i) {
+        const bool left = i < 5;
+        const int y = 8 + 20 * (left ? i : i - 5);
+        const int x = left ? 12 : 172;
+        const int width = left ? 68 : 158;
+        (new QLabel(captions[i], tab))->setGeometry(x, y, width, 20);
+        (new QLabel("28.4 日", tab))->setGeometry(x + width, y, left ? 78 : 130, 20);
+    }
+    (new QLabel("今日は周期の 12 日目", tab))->setGeometry(172, 48, 296, 20);
+    (new QLabel("次の生理予定日 2026/12/30（あと 18 日）", tab))->setGeometry(172, 68, 296, 20);
+    (new Chart(tab))->setGeometry(8, 112, 462, 174);
+    auto* missing = new QLabel(tab);
+    missing->setGeometry(8, 112, 462, 174);
+    missing->setWordWrap(true);
+    missing->hide();
+    (new QLabel("カレンダー", tab))->setGeometry(12, 294, 72, 23);
+    auto* months = new QSpinBox(tab);
+    months->setGeometry(84, 294, 48, 23);
+    months->setRange(1, 120);
+    months->setValue(6);
+    (new QLabel("か月分", tab))->setGeometry(136, 294, 60, 23);
+    (new QPushButton("PDFに保存…", tab))->setGeometry(256, 293, 104, 25);
+    (new QPushButton("印刷…", tab))->setGeometry(366, 293, 104, 25);
+}
+
 // The memo dialog, built hidden as the program builds its own.
 void BuildMemoDialog(QWidget* dialog) {
     dialog->setWindowTitle("1行メモ");
@@ -202,15 +245,17 @@ int main(int argc, char** argv) {
     auto* calendar = new QWidget;
     auto* details = new QWidget;
     auto* options = new QWidget;
+    auto* stats = new QWidget;
     pages->addTab(calendar, "カレンダー");
     pages->addTab(details, "詳細");
     pages->addTab(options, "設定");
+    pages->addTab(stats, "統計");
     auto* data = new QWidget;
-    pages->addTab(new QWidget, "統計");
     pages->addTab(data, "データ");
     BuildCalendar(calendar);
     BuildDetails(details);
     BuildOptions(options);
+    BuildStats(stats);
     BuildData(data);
     QWidget memo(nullptr, Qt::Window);
     BuildMemoDialog(&memo);

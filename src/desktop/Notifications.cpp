@@ -1,9 +1,15 @@
 #include "desktop/Notifications.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusSignature>
+#include <QDBusUnixFileDescriptor>
+#include <QDBusVariant>
 #include <QVariantMap>
 
 #include "desktop/AppId.h"
@@ -46,7 +52,24 @@ NoticeSender* installed = nullptr;
 
 }  // namespace
 
+namespace {
+
+// Qt 6.4 registers its D-Bus types lazily, and the bus thread may read a
+// message before they exist ("invalid type" on stderr): register them first.
+void RegisterBusTypes() {
+    qRegisterMetaType<QDBusArgument>();
+    qRegisterMetaType<QDBusObjectPath>();
+    qRegisterMetaType<QDBusSignature>();
+    qRegisterMetaType<QDBusUnixFileDescriptor>();
+    qRegisterMetaType<QDBusVariant>();
+    qRegisterMetaType<QDBusMessage>();
+    qRegisterMetaType<QDBusError>();
+}
+
+}  // namespace
+
 QString ShowNotice(const Notice& notice, int timeoutMs) {
+    RegisterBusTypes();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         return NoBus(bus);
@@ -60,6 +83,7 @@ QString ShowNotice(const Notice& notice, int timeoutMs) {
 
 void NoticeSender::Send(const Notice& notice, QObject* context,
                         std::function<void(const QString& error)> done) {
+    RegisterBusTypes();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         done(NoBus(bus));

@@ -47,6 +47,23 @@ TDateTime ProjectedStart(TDateTime lastStart, int32_t averageDays, int32_t k) {
     return lastStart + static_cast<double>(WrapToInt32(int64_t{k} * averageDays));
 }
 
+std::optional<TDateTime> NextStartOnOrAfter(const std::vector<TDateTime>& sortedStarts,
+                                            int32_t averageDays, TDateTime today) {
+    if (sortedStarts.empty() || averageDays <= 0) {
+        return std::nullopt;
+    }
+    // Whole days kept within +-2^61: a gap between two of them, plus one
+    // average, stays inside int64 whatever a file claims.
+    constexpr int64_t kLimit = int64_t{1} << 61;
+    const int64_t last = std::clamp(WholeDay(sortedStarts.back()), -kLimit, kLimit);
+    const int64_t day = std::clamp(WholeDay(today), -kLimit, kLimit);
+    if (last >= day) {
+        return static_cast<TDateTime>(last);
+    }
+    const int64_t steps = (day - last + averageDays - 1) / averageDays;  // rounded up, no loop
+    return static_cast<TDateTime>(last + steps * averageDays);
+}
+
 TDayKind KindOfDay(int32_t index, int32_t length, const CycleOptions& options) {
     const int64_t ovulation = options.OvulationDay;
     if (index == WrapToInt32(ovulation - 1)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/DateTime.h"
@@ -26,6 +27,12 @@ int32_t CalcAverage(std::vector<TDateTime>& periods);
 
 // Projected start number k: the last recorded start plus k * averageDays days.
 TDateTime ProjectedStart(TDateTime lastStart, int32_t averageDays, int32_t k);
+
+// The first projected start on or after `today`: the last recorded start plus
+// k times the average, for the smallest k >= 0 that reaches today. None
+// without a start, or with an average of 0 or less. `sortedStarts` ascends.
+std::optional<TDateTime> NextStartOnOrAfter(const std::vector<TDateTime>& sortedStarts,
+                                            int32_t averageDays, TDateTime today);
 
 TDayKind KindOfDay(int32_t index, int32_t length, const CycleOptions& options);
 

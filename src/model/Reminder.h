@@ -4,15 +4,10 @@
 #include <optional>
 #include <vector>
 
+#include "model/Cycle.h"
 #include "platform/DateTime.h"
 
 namespace pimvesk {
-
-// The first projected start on or after `today`: the last recorded start plus
-// k times the average, for the smallest k >= 0 that reaches today. None
-// without a start, or with an average of 0 or less. `sortedStarts` ascends.
-std::optional<TDateTime> NextStartOnOrAfter(const std::vector<TDateTime>& sortedStarts,
-                                            int32_t averageDays, TDateTime today);
 
 // When her next period is due: the projected start on or after today and how
 // many days away it is.

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace pimvesk {
@@ -32,6 +34,11 @@ public:
     virtual QString AskOpenPath(QWidget* parent, const QString& title);
     // A question with two buttons, `acceptText` and 取り消し; true for the first.
     virtual bool AskConfirm(QWidget* parent, const QString& text, const QString& acceptText);
+    // The print preview of what `paint` draws on `printer`; its print button
+    // opens the system's print dialog. `paint` runs for the preview and for
+    // the print, and must not throw. Whether she printed.
+    virtual bool PrintWithPreview(QWidget* parent, QPrinter& printer,
+                                  const std::function<void(QPrinter&)>& paint);
 };
 
 Dialogs& CurrentDialogs();

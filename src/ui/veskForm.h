@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "model/CycleStats.h"
 #include "store/LoadReport.h"
 #include "store/VeskState.h"
 
@@ -27,6 +28,7 @@ namespace pimvesk {
 class CellGrid;
 class ClickLabel;
 class ColorShape;
+class CycleChartView;
 class CycleListBox;
 class DayWatch;
 class TMemoForm;
@@ -96,6 +98,13 @@ public:
     void SaveOptionButtonClick();
     void AboutClick();
 
+    // Statistics page: brings the figures and the chart up to date with the
+    // starts, the average and today.
+    void RefreshStats();
+    void StatsChartPaint(QPainter& painter, const QRect& rect);
+    void SavePdfButtonClick();
+    void PrintButtonClick();
+
     // Data page: shows the extra settings in its controls (start-up, and after
     // a change from elsewhere).
     void ShowExtraSettings();
@@ -163,6 +172,17 @@ public:
     std::array<QLineEdit*, 5> CategoryEdits{};    // Edit1 .. Edit5
     std::array<ColorShape*, 5> CategoryShapes{};  // Shape1 .. Shape5
 
+    // Statistics page. The values of 周期の数, 平均, 中央値, 最短, 最長,
+    // ばらつき（標準偏差）, 直近6周期の平均, in that order.
+    std::array<QLabel*, 7> StatValueLabels{};
+    QLabel* CycleDayLabel = nullptr;
+    QLabel* NextStartLabel = nullptr;
+    CycleChartView* StatsChart = nullptr;
+    QLabel* StatsMissingLabel = nullptr;  // in the chart's place when there is no cycle
+    QSpinBox* SheetMonthsUD = nullptr;    // months of calendars on the sheet
+    QPushButton* SavePdfButton = nullptr;
+    QPushButton* PrintButton = nullptr;
+
     // Data page.
     QGroupBox* DataOptionsGroup = nullptr;  // the options the additions bring
     QCheckBox* MarksCheck = nullptr;        // 記号を表示
@@ -210,6 +230,8 @@ private:
 
     std::string programPath_;
     LoadReport startupReport_;
+    CycleStatistics stats_;               // as the statistics page shows them
+    std::vector<TDateTime> statsStarts_;  // the starts they come from, ascending
     bool startupReported_ = false;
     bool closing_ = false;
     bool shutdown_ = false;

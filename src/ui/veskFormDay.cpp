@@ -28,6 +28,7 @@ void TForm1::DayChanged(TDateTime today) {
         ShowEntryDate();
     }
     RefreshCalendar();  // today's frame
+    RefreshStats();     // the day of her cycle and the days to the next start
     RemindIfDue();
 }
 

@@ -205,6 +205,7 @@ void TForm1::FillCurrentBox(TDateTime start, int32_t count) {
 }
 
 void TForm1::RefreshCycle() {
+    RefreshStats();
     AveEdit->setText(QString::number(S.AverageDays));
     if (S.Periods.empty()) {
         return;
@@ -233,6 +234,7 @@ void TForm1::AddButtonClick() {
         AveEdit->setText(QString::number(S.AverageDays));
     }
     FillFutureBox();
+    RefreshStats();
 }
 
 void TForm1::DeleteButtonClick() {
@@ -251,6 +253,7 @@ void TForm1::DeleteButtonClick() {
         AveEdit->setText(QString::number(S.AverageDays));
     }
     FillFutureBox();
+    RefreshStats();
 }
 
 void TForm1::AveEditChange() {

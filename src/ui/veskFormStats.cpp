@@ -1,9 +1,163 @@
 // The statistics page: her cycle in numbers and a chart, and the sheet for her
 // doctor.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <algorithm>
+
+#include "platform/DateTime.h"
+#include "platform/Error.h"
+#include "report/CycleChart.h"
+#include "report/DoctorSheet.h"
+#include "report/Fonts.h"
+#include "report/SheetPrinter.h"
+#include "report/StatsText.h"
+#include "ui/CycleChartView.h"
+#include "ui/Dialogs.h"
+#include "ui/Guard.h"
+#include "ui/UiText.h"
 #include "ui/veskForm.h"
 
 namespace pimvesk {
 
-void TForm1::BuildStatsTab() {}
+namespace {
+
+constexpr int kRow = 20;
+
+QLabel* TextLabel(const QString& text, QRect place, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+// The sheet's file name as the save dialog suggests it, in her home folder.
+QString SuggestedSheetName(TDateTime today) {
+    const CivilDate civil = CivilFromSerial(WholeDay(today));
+    const QString date = QString("%1%2%3")
+                             .arg(civil.year)
+                             .arg(civil.month, 2, 10, QChar('0'))
+                             .arg(civil.day, 2, 10, QChar('0'));
+    return QDir::homePath() + "/月経周期の記録_" + date + ".pdf";
+}
+
+}  // namespace
+
+void TForm1::BuildStatsTab() {
+    // Two columns of figures: the lengths on the left, the spread, the recent
+    // mean and where today stands on the right.
+    const std::vector<StatFigure> figures = StatFigures(stats_);
+    for (size_t i = 0; i < figures.size(); ++i) {
+        const bool left = i < 5;
+        const int y = 8 + kRow * static_cast<int>(left ? i : i - 5);
+        const int x = left ? 12 : 172;
+        const int labelWidth = left ? 68 : 158;
+        TextLabel(figures[i].label, {x, y, labelWidth, kRow}, StatsTab);
+        StatValueLabels[i] = TextLabel({}, {x + labelWidth, y, left ? 78 : 130, kRow}, StatsTab);
+    }
+    CycleDayLabel = TextLabel({}, {172, 8 + 2 * kRow, 296, kRow}, StatsTab);
+    NextStartLabel = TextLabel({}, {172, 8 + 3 * kRow, 296, kRow}, StatsTab);
+
+    StatsChart = new CycleChartView(StatsTab);
+    StatsChart->setGeometry(8, 112, 462, 174);
+    StatsChart->onPaint = [this](QPainter& painter, const QRect& rect) {
+        StatsChartPaint(painter, rect);
+    };
+    StatsMissingLabel = new QLabel(StatsTab);
+    StatsMissingLabel->setGeometry(StatsChart->geometry());
+    StatsMissingLabel->setAlignment(Qt::AlignCenter);
+    StatsMissingLabel->setWordWrap(true);
+    StatsMissingLabel->setFrameShape(QFrame::StyledPanel);
+    StatsMissingLabel->hide();
+
+    TextLabel("カレンダー", {12, 294, 72, 23}, StatsTab);
+    SheetMonthsUD = new QSpinBox(StatsTab);
+    SheetMonthsUD->setGeometry(84, 294, 48, 23);
+    SheetMonthsUD->setRange(kMinSheetMonths, kMaxSheetMonths);
+    SheetMonthsUD->setValue(kDefaultSheetMonths);
+    SheetMonthsUD->setAccessibleName("用紙に載せるカレンダーの月数");
+    TextLabel("か月分", {136, 294, 60, 23}, StatsTab);
+    SavePdfButton = new QPushButton("PDFに保存…", StatsTab);
+    SavePdfButton->setGeometry(256, 293, 104, 25);
+    connect(SavePdfButton, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { SavePdfButtonClick(); }); });
+    PrintButton = new QPushButton("印刷…", StatsTab);
+    PrintButton->setGeometry(366, 293, 104, 25);
+    connect(PrintButton, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { PrintButtonClick(); }); });
+}
+
+void TForm1::RefreshStats() {
+    if (StatsChart == nullptr) {
+        return;  // the page is not built yet: it shows the figures once it is
+    }
+    statsStarts_ = S.Periods;
+    if (!std::is_sorted(statsStarts_.begin(), statsStarts_.end())) {
+        SortDates(statsStarts_);
+    }
+    stats_ = ComputeCycleStatistics(statsStarts_, S.AverageDays, S.Today);
+    const std::vector<StatFigure> figures = StatFigures(stats_);
+    for (size_t i = 0; i < figures.size(); ++i) {
+        StatValueLabels[i]->setText(figures[i].value);
+    }
+    CycleDayLabel->setText(CycleDayText(stats_));
+    NextStartLabel->setText(NextStartText(stats_));
+    const bool noCycle = stats_.Lengths.empty();
+    StatsMissingLabel->setText(MissingCyclesText(statsStarts_.size()));
+    StatsMissingLabel->setVisible(noCycle);
+    StatsChart->setVisible(!noCycle);
+    StatsChart->update();
+}
+
+void TForm1::StatsChartPaint(QPainter& painter, const QRect& rect) {
+    // Her colour as it is now: a colour changed on the options page shows at
+    // the next paint.
+    const ChartInput input =
+        ChartOf(stats_, statsStarts_, ToQColor(S.PeriodColor), DesignFont(kPGothic, 11));
+    PaintCycleChart(painter, QRectF(rect).adjusted(4, 4, -4, -2), input);
+}
+
+void TForm1::SavePdfButtonClick() {
+    const QString path = CurrentDialogs().AskSaveFile(this, "PDFに保存",
+                                                      SuggestedSheetName(S.Today), {"PDF (*.pdf)"});
+    if (path.isEmpty()) {
+        return;
+    }
+    LoadReport report;
+    const SheetData data = CollectSheet(S, SheetMonthsUD->value(), report);
+    SaveSheetPdf(data, QFile::encodeName(path).toStdString(), S.IniPath);
+    if (!report.Empty()) {
+        ShowErrorBox(this, "PDF は保存しましたが、読めないメモがありました。\n" +
+                               QString::fromUtf8(report.Text().c_str()));
+    }
+}
+
+void TForm1::PrintButtonClick() {
+    LoadReport report;
+    const SheetData data = CollectSheet(S, SheetMonthsUD->value(), report);
+    QPrinter printer(QPrinter::HighResolution);
+    PrepareSheetPrinter(printer);
+    // The painting runs inside the preview's own event loop: nothing may be
+    // thrown from there, so a failure is kept and shown once it has closed.
+    QString failure;
+    CurrentDialogs().PrintWithPreview(this, printer, [&data, &failure](QPrinter& target) {
+        try {
+            PaintSheet(target, data);
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+    });
+    if (!failure.isEmpty()) {
+        throw Error(failure.toStdString());
+    }
+    if (!report.Empty()) {
+        ShowErrorBox(this,
+                     "読めないメモがありました。\n" + QString::fromUtf8(report.Text().c_str()));
+    }
+}
 
 }  // namespace pimvesk

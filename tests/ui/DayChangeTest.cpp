@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -104,6 +105,25 @@ INSTANTIATE_TEST_SUITE_P(Dates, AcrossMidnight,
                                            QDate(2031, 3, 31),    // into the next month
                                            QDate(2031, 12, 31),   // into the next year
                                            QDate(2032, 2, 28)));  // into a leap day
+
+TEST(StatsPage, TheDayOfHerCycleAndTheDaysLeftFollowMidnight) {
+    const QDate evening(2031, 3, 10);
+    Window w;
+    // Starts 28 days apart, the last on 2031-03-01: the 10th is day 10 of 28.
+    const int64_t last = static_cast<int64_t>(Day(QDate(2031, 3, 1)));
+    test::WriteBytes(w.SettingsPath(), "[date]\r\ncount=2\r\n0=" + std::to_string(last - 28) +
+                                           "\r\n1=" + std::to_string(last) + "\r\n");
+    TForm1& form = w.Start();
+    form.DayWatcher->SetClock(ClockFrom(JustBeforeMidnight(evening)));
+    ASSERT_TRUE(form.CycleDayLabel->text().contains("10"));
+    ASSERT_TRUE(form.NextStartLabel->text().contains("2031/03/29"));
+    ASSERT_TRUE(form.NextStartLabel->text().contains("19"));
+    ASSERT_TRUE(ReachesDay(form, evening.addDays(1)));
+    EXPECT_TRUE(form.CycleDayLabel->text().contains("11"))
+        << form.CycleDayLabel->text().toStdString();
+    EXPECT_TRUE(form.NextStartLabel->text().contains("18"))
+        << form.NextStartLabel->text().toStdString();
+}
 
 TEST(DayWatch, SleepsUntilMidnightAtMostAFewMinutes) {
     struct Case {

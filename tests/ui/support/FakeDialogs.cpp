@@ -1,5 +1,7 @@
 #include "support/FakeDialogs.h"
 
+#include <QPrinter>
+
 namespace pimvesk::test {
 
 void FakeDialogs::ShowError(QWidget*, const QString& text) {
@@ -34,8 +36,9 @@ Dialogs::SaveFailedChoice FakeDialogs::AskSaveFailed(QWidget*, const QString& te
     return answer;
 }
 
-QString FakeDialogs::AskSaveFile(QWidget*, const QString&, const QString&,
+QString FakeDialogs::AskSaveFile(QWidget*, const QString&, const QString& suggested,
                                  const QStringList& filters) {
+    saveFileSuggestions << suggested;
     saveFileFilters << filters.join(";;");
     if (saveFileAnswers.empty()) {
         return {};
@@ -63,6 +66,18 @@ bool FakeDialogs::AskConfirm(QWidget*, const QString& text, const QString& accep
     const bool answer = confirmAnswers.front();
     confirmAnswers.pop_front();
     return answer;
+}
+
+bool FakeDialogs::PrintWithPreview(QWidget*, QPrinter& printer,
+                                   const std::function<void(QPrinter&)>& paint) {
+    ++printPreviews;
+    if (printTo.isEmpty()) {
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printTo);
+    paint(printer);
+    return true;
 }
 
 }  // namespace pimvesk::test

@@ -25,6 +25,9 @@ public:
                         const QStringList& filters) override;
     QString AskOpenPath(QWidget* parent, const QString& title) override;
     bool AskConfirm(QWidget* parent, const QString& text, const QString& acceptText) override;
+    // Prints into `printTo` as a PDF when set, else only records the call.
+    bool PrintWithPreview(QWidget* parent, QPrinter& printer,
+                          const std::function<void(QPrinter&)>& paint) override;
 
     QStringList errors;          // texts of the error boxes, in order
     QStringList messages;        // texts of the plain boxes
@@ -36,12 +39,15 @@ public:
     std::deque<SaveFailedChoice> saveFailedAnswers;
     // File dialogs and questions: what each offered or asked, and the answers
     // taken in order; an empty queue cancels.
-    QStringList saveFileFilters;  // the filters of each save dialog, joined by ";;"
-    QStringList confirmations;    // each question's text
-    QStringList confirmButtons;   // each question's accepting button
+    QStringList saveFileSuggestions;  // what each save dialog was preset with
+    QStringList saveFileFilters;      // the filters of each save dialog, joined by ";;"
+    QStringList confirmations;        // each question's text
+    QStringList confirmButtons;       // each question's accepting button
     std::deque<QString> saveFileAnswers;
     std::deque<QString> openPathAnswers;
     std::deque<bool> confirmAnswers;
+    int printPreviews = 0;  // how many print previews were opened
+    QString printTo;        // where the fake printer writes its PDF
 };
 
 }  // namespace pimvesk::test

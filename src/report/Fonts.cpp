@@ -1,4 +1,4 @@
-#include "ui/Fonts.h"
+#include "report/Fonts.h"
 
 namespace pimvesk {
 

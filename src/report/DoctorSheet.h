@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "store/LoadReport.h"
+#include "store/VeskState.h"
+
+class QPagedPaintDevice;
+
+namespace pimvesk {
+
+// How many months of calendars a sheet may hold.
+constexpr int kMinSheetMonths = 1;
+constexpr int kMaxSheetMonths = 120;
+constexpr int kDefaultSheetMonths = 6;
+
+struct SheetMonth {
+    int64_t year = 0;
+    unsigned month = 0;
+    MemoList memos;  // of this month, in date order
+};
+
+// Everything of hers that goes on the sheet for her doctor, and nothing else.
+struct SheetData {
+    TDateTime today = 0;            // the date made
+    std::vector<TDateTime> starts;  // ascending
+    int32_t averageDays = 28;
+    CycleOptions cycle;
+    TColor periodColor = 0;
+    TColor dangerColor = 0;
+    std::array<std::string, 5> categoryNames;  // CP932
+    std::vector<SheetMonth> months;            // oldest first, ending with today's month
+};
+
+// The sheet of `months` months ending with the month of state.Today. The memos
+// of the month the window shows come from state.Memos, the others from their
+// files, read only; what cannot be read goes into the report.
+SheetData CollectSheet(const VeskState& state, int months, LoadReport& report);
+
+// A4 portrait with 15 mm margins: what the sheet is laid out for. The pages
+// are scaled to fit whatever printable area the device has.
+void UseSheetPageLayout(QPagedPaintDevice& device);
+
+// Page 1 (the statistics, the starts, the chart), then one calendar per month,
+// scaled to the device's pages. Raises Error when the device cannot be painted on.
+void PaintSheet(QPagedPaintDevice& device, const SheetData& data);
+
+// The sheet as a PDF file's bytes.
+QByteArray SheetPdf(const SheetData& data);
+
+// Writes the PDF as a whole new file (mode 0600 when new). A path inside her
+// data home, the folder of `iniPath`, is refused: the sheet could replace her
+// records there. Raises Error with a plain message when it cannot write.
+void SaveSheetPdf(const SheetData& data, const std::string& path, const std::string& iniPath);
+
+}  // namespace pimvesk

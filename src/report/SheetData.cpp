@@ -1,0 +1,52 @@
+#include <algorithm>
+
+#include "model/Cycle.h"
+#include "report/DoctorSheet.h"
+#include "store/MemoReading.h"
+
+namespace pimvesk {
+
+namespace {
+
+bool SameMonth(TDateTime date, int64_t year, unsigned month) {
+    const CivilDate civil = CivilFromSerial(WholeDay(date));
+    return civil.year == year && civil.month == month;
+}
+
+}  // namespace
+
+SheetData CollectSheet(const VeskState& state, int months, LoadReport& report) {
+    SheetData data;
+    data.today = state.Today;
+    data.starts = state.Periods;
+    SortDates(data.starts);
+    data.averageDays = state.AverageDays;
+    data.cycle = state.Cycle();
+    data.periodColor = state.PeriodColor;
+    data.dangerColor = state.DangerColor;
+    data.categoryNames = state.CategoryNames;
+
+    months = std::clamp(months, kMinSheetMonths, kMaxSheetMonths);
+    const CivilDate today = CivilFromSerial(WholeDay(state.Today));
+    // Months counted from year 0 so that stepping back crosses years simply.
+    const int64_t last = today.year * 12 + (today.month - 1);
+    for (int64_t index = last - months + 1; index <= last; ++index) {
+        SheetMonth month;
+        month.year = index / 12;
+        month.month = static_cast<unsigned>(index % 12) + 1;
+        if (SameMonth(state.ViewDate, month.year, month.month)) {
+            // What she sees in the window, changes not yet saved included.
+            for (const TDayMemo& memo : state.Memos) {
+                if (SameMonth(memo.Date, month.year, month.month)) {
+                    month.memos.push_back(memo);
+                }
+            }
+        } else if (month.year >= 1) {
+            month.memos = ReadMonthMemos(state, month.year, month.month, report);
+        }
+        data.months.push_back(std::move(month));
+    }
+    return data;
+}
+
+}  // namespace pimvesk

@@ -1,0 +1,253 @@
+// pimvesk report run as a whole process on a data home, its PDF read back
+// with poppler-utils.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <sstream>
+
+#include "platform/DateTime.h"
+#include "support/PdfReader.h"
+#include "support/RunProcess.h"
+#include "support/TestFiles.h"
+
+namespace pimvesk {
+namespace {
+
+// Five starts: cycles of 28, 29, 27 and 29 days.
+const char* const kSettings =
+    "[option]\r\nsetaverage=0\r\naverageday=28\r\nperiod=6\r\novuave=14\r\n"
+    "[date]\r\ncount=5\r\n0=45300\r\n1=45328\r\n2=45357\r\n3=45384\r\n4=45413\r\n"
+    "[memo]\r\ncat1=メモ\r\ncat2=通院\r\ncat3=体温\r\n";
+
+struct Home {
+    test::TempDir dir;
+    std::string Data() const { return dir.Path() + "/pimvesk/"; }
+    std::string Settings() const { return Data() + "PIMVESK.ini"; }
+    std::string MonthFile(const CivilDate& month) const {
+        return Data() + "data/" + std::to_string(month.year) + "_" + std::to_string(month.month) +
+               ".pim";
+    }
+};
+
+test::ProcessResult Report(const Home& home, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {PIMVESK_EXE, "report"});
+    test::ProcessOptions options;
+    options.setEnv = {{"XDG_DATA_HOME", home.dir.Path()}};
+    options.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    return test::RunProcess(arguments, options);
+}
+
+// The line of the text that holds `label`, or "".
+std::string LineWith(const std::string& text, const std::string& label) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.find(label) != std::string::npos) {
+            return line;
+        }
+    }
+    return {};
+}
+
+CivilDate ThisMonth() {
+    return CivilFromSerial(WholeDay(Today()));
+}
+
+CivilDate MonthBefore(CivilDate month) {
+    if (month.month == 1) {
+        return {month.year - 1, 12, 1};
+    }
+    return {month.year, month.month - 1, 1};
+}
+
+std::string MonthTitle(const CivilDate& month) {
+    return std::to_string(month.year) + "年" + std::to_string(month.month) + "月";
+}
+
+class ReportCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::PopplerAvailable()) {
+            GTEST_SKIP() << test::kNoPoppler;
+        }
+    }
+};
+
+TEST_F(ReportCommand, TheSheetHoldsHerStartsFiguresAndMemosInEmbeddedJapaneseFonts) {
+    Home home;
+    test::WriteBytes(home.Settings(), test::J(kSettings));
+    const CivilDate month = ThisMonth();
+    const int64_t fifth = SerialFromCivil(month.year, month.month, 5);
+    const int64_t twelfth = SerialFromCivil(month.year, month.month, 12);
+    const std::string memos = "[" + std::to_string(fifth) +
+                              "]\r\ncategory=1\r\nmemo=婦人科 10:30\r\n"
+                              "[" +
+                              std::to_string(twelfth) + "]\r\ncategory=2\r\nmemo=\r\n";
+    test::WriteBytes(home.MonthFile(month), test::J(memos));
+    const std::string settingsBefore = test::ReadBytes(home.Settings());
+    const std::string listingBefore = test::ListDirectory(home.Data());
+    const std::string pdf = home.dir.File("sheet.pdf");
+
+    const auto result = Report(home, {pdf});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("sheet.pdf に保存しました"), std::string::npos) << result.out;
+
+    const std::string text = test::PdfText(pdf);
+    for (const char* expected :
+         {"月経周期の記録", "作成日", "記録の期間", "周期の統計", "2024/01/09", "2024/02/06",
+          "2024/03/06", "2024/04/02", "2024/05/01", "（継続中）", "周期の長さ", "生理日",
+          "妊娠しやすい日", "排卵日", "婦人科 10:30"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    }
+    // Each figure on its label's line.
+    EXPECT_NE(LineWith(text, "周期の数").find("4"), std::string::npos);
+    EXPECT_NE(LineWith(text, "平均 ").find("28.3 日"), std::string::npos);
+    EXPECT_NE(LineWith(text, "中央値").find("28.5 日"), std::string::npos);
+    EXPECT_NE(LineWith(text, "最短").find("27 日"), std::string::npos);
+    EXPECT_NE(LineWith(text, "最長").find("29 日"), std::string::npos);
+    EXPECT_NE(LineWith(text, "ばらつき（標準偏差）").find("1.0 日"), std::string::npos);
+    EXPECT_NE(LineWith(text, "直近6周期の平均").find("—"), std::string::npos);
+    EXPECT_NE(text.find("今日は周期の"), std::string::npos);
+    EXPECT_NE(text.find("次の生理予定日 "), std::string::npos);
+    // A memo without text is listed by its category's name.
+    EXPECT_NE(LineWith(text, std::to_string(month.month) + "/12（").find("体温"), std::string::npos)
+        << text;
+    // Nothing of hers beyond the sheet's contents: no path of her files.
+    EXPECT_EQ(text.find(home.dir.Path()), std::string::npos);
+    EXPECT_EQ(text.find("PIMVESK"), std::string::npos);
+
+    const std::vector<test::PdfFont> fonts = test::PdfFonts(pdf);
+    ASSERT_FALSE(fonts.empty());
+    for (const test::PdfFont& font : fonts) {
+        EXPECT_TRUE(font.embedded) << font.name;
+        EXPECT_NE(font.name.find("IPA"), std::string::npos) << font.name;
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(pdf.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // Her files as they were.
+    EXPECT_EQ(test::ReadBytes(home.Settings()), settingsBefore);
+    EXPECT_EQ(test::ListDirectory(home.Data()), listingBefore);
+}
+
+TEST_F(ReportCommand, OnePageOfStatisticsThenOneCalendarPerMonthEndingThisMonth) {
+    Home home;
+    test::WriteBytes(home.Settings(), test::J(kSettings));
+    struct Case {
+        std::vector<std::string> options;
+        int months;
+    };
+    const Case cases[] = {
+        {{}, 6}, {{"--months", "1"}, 1}, {{"--months=12"}, 12}, {{"--months", "3"}, 3}};
+    for (const Case& c : cases) {
+        const std::string pdf = home.dir.File("sheet-" + std::to_string(c.months) + ".pdf");
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back(pdf);
+        const auto result = Report(home, arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(test::PdfPageCount(pdf), 1 + c.months) << c.months;
+        CivilDate month = ThisMonth();
+        for (int page = 1 + c.months; page >= 2; --page) {
+            EXPECT_NE(test::PdfPageText(pdf, page).find(MonthTitle(month)), std::string::npos)
+                << "page " << page << " of " << c.months;
+            month = MonthBefore(month);
+        }
+    }
+}
+
+TEST_F(ReportCommand, OnlyTheLastTwentyFourStartsAreListedAndTheSheetSaysSo) {
+    Home home;
+    std::string settings = "[option]\r\naverageday=28\r\n[date]\r\ncount=30\r\n";
+    for (int k = 0; k < 30; ++k) {
+        settings += std::to_string(k) + "=" + std::to_string(44000 + 28 * k) + "\r\n";
+    }
+    test::WriteBytes(home.Settings(), settings);
+    const std::string pdf = home.dir.File("sheet.pdf");
+    ASSERT_EQ(Report(home, {pdf, "--months", "1"}).exitCode, 0);
+    const std::string text = test::PdfPageText(pdf, 1);
+    EXPECT_NE(text.find("全 30 回のうち最近の 24 回"), std::string::npos) << text;
+    EXPECT_NE(text.find("最近の 24 周期"), std::string::npos) << text;
+    EXPECT_EQ(text.find(DateToStr(44000 + 28 * 5)), std::string::npos);  // the sixth start
+    EXPECT_NE(text.find(DateToStr(44000 + 28 * 6)), std::string::npos);  // the seventh
+    EXPECT_NE(text.find(DateToStr(44000 + 28 * 29)), std::string::npos);
+    EXPECT_NE(LineWith(text, "周期の数").find("29"), std::string::npos);
+}
+
+TEST_F(ReportCommand, WithoutStartsTheSheetSaysWhatIsMissing) {
+    Home home;
+    const std::string pdf = home.dir.File("empty.pdf");
+    const auto result = Report(home, {pdf});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string text = test::PdfText(pdf);
+    EXPECT_NE(text.find("記録がありません"), std::string::npos) << text;
+    EXPECT_NE(text.find("生理の開始日がまだ記録されていません"), std::string::npos) << text;
+    EXPECT_EQ(test::PdfPageCount(pdf), 7);
+    // A report writes nothing into her data home.
+    EXPECT_FALSE(test::Exists(home.Settings()));
+}
+
+TEST_F(ReportCommand, WrongUsesAndFailuresWriteNoFile) {
+    Home home;
+    test::WriteBytes(home.Settings(), test::J(kSettings));
+    const std::string pdf = home.dir.File("sheet.pdf");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* inErr;
+    };
+    test::WriteBytes(home.dir.File("folder/keep"), "x");
+    const std::string listing = test::ListDirectory(home.Data());
+    const Case cases[] = {
+        {"no file", {}, 2, "使い方: pimvesk report FILE.pdf [--months N]"},
+        {"two files", {pdf, pdf + "2"}, 2, "ひとつ"},
+        {"months 0", {pdf, "--months", "0"}, 2, "1 から 120"},
+        {"months 121", {pdf, "--months", "121"}, 2, "1 から 120"},
+        {"months not a number", {pdf, "--months", "six"}, 2, "1 から 120"},
+        {"months without value", {pdf, "--months"}, 2, "月数を指定してください"},
+        {"unknown option", {pdf, "--colour"}, 2, "「colour」は使えないオプションです"},
+        {"output is a folder", {home.dir.File("folder")}, 1, "書き込めません"},
+        {"over her settings", {home.Settings()}, 1, "PimVesk のデータのフォルダー"},
+        {"into her data home", {home.Data() + "data/sheet.pdf"}, 1, "PimVesk のデータのフォルダー"},
+    };
+    for (const Case& c : cases) {
+        const auto result = Report(home, c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name << "\n" << result.err;
+        EXPECT_NE(result.err.find(c.inErr), std::string::npos) << c.name << "\n" << result.err;
+        EXPECT_TRUE(result.out.empty()) << c.name;
+        EXPECT_FALSE(test::Exists(pdf)) << c.name;
+    }
+    EXPECT_EQ(test::ReadBytes(home.Settings()), test::J(kSettings));
+    EXPECT_EQ(test::ListDirectory(home.Data()), listing);
+}
+
+TEST_F(ReportCommand, HelpNamesTheOption) {
+    Home home;
+    const auto result = Report(home, {"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find("--months N"), std::string::npos) << result.out;
+}
+
+TEST_F(ReportCommand, ASettingsFileThatCannotBeReadMakesNoSheet) {
+    Home home;
+    test::WriteBytes(home.Settings(), std::string("\xFF\xFE[\0o\0", 6));  // UTF-16
+    const std::string pdf = home.dir.File("sheet.pdf");
+    const auto result = Report(home, {pdf});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("PIMVESK.ini"), std::string::npos) << result.err;
+    EXPECT_FALSE(test::Exists(pdf));
+}
+
+TEST_F(ReportCommand, AMemoFileThatCannotBeReadIsNamedAndTheSheetStillMade) {
+    Home home;
+    test::WriteBytes(home.Settings(), test::J(kSettings));
+    test::WriteBytes(home.MonthFile(MonthBefore(ThisMonth())), std::string("\xFE\xFF\0[", 4));
+    const std::string pdf = home.dir.File("sheet.pdf");
+    const auto result = Report(home, {pdf});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("注意"), std::string::npos) << result.err;
+    EXPECT_EQ(test::PdfPageCount(pdf), 7);
+}
+
+}  // namespace
+}  // namespace pimvesk
