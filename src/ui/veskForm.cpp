@@ -107,14 +107,8 @@ void TForm1::FormCreate() {
     step([&] {
         for (size_t k = 0; k < 5; ++k) {
             CategoryEdits[k]->setText(FromCp932(S.CategoryNames[k]));
-            CategoryShapes[k]->SetColor(ToQColor(S.CategoryColors[k]));
         }
-        BackShape->SetColor(ToQColor(S.BackColor));
-        PeriodShape->SetColor(ToQColor(S.PeriodColor));
-        DangerShape->SetColor(ToQColor(S.DangerColor));
-        DateShape->SetColor(ToQColor(S.DateColor));
-        SaturdayShape->SetColor(ToQColor(S.SaturdayColor));
-        HolidayShape->SetColor(ToQColor(S.HolidayColor));
+        ShowColorShapes();
     });
     step([&] { ShowExtraSettings(); });
     step([&] { FillBackupList(); });
@@ -122,6 +116,18 @@ void TForm1::FormCreate() {
         S.MonthCells = BuildMonthGrid(S.ViewDate);
         RefreshCalendar();
     });
+}
+
+void TForm1::ShowColorShapes() {
+    for (size_t k = 0; k < 5; ++k) {
+        CategoryShapes[k]->SetColor(ToQColor(S.CategoryColors[k]));
+    }
+    BackShape->SetColor(ToQColor(S.BackColor));
+    PeriodShape->SetColor(ToQColor(S.PeriodColor));
+    DangerShape->SetColor(ToQColor(S.DangerColor));
+    DateShape->SetColor(ToQColor(S.DateColor));
+    SaturdayShape->SetColor(ToQColor(S.SaturdayColor));
+    HolidayShape->SetColor(ToQColor(S.HolidayColor));
 }
 
 bool TForm1::FormDestroy(QString* problems) {

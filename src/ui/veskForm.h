@@ -211,6 +211,8 @@ private:
     void BuildDataTab();
     void BuildReminderOption();
     void ShowStartupProblems();
+    // The eleven colour squares of the options page, from the state.
+    void ShowColorShapes();
     // Data page: brings every page up to date after an import or a restore.
     void ShowImported(bool settingsTaken);
     LoadReport BringPagesUpToDate(bool settingsTaken);

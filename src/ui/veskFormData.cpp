@@ -212,14 +212,8 @@ void TForm1::ShowAllSettings() {
     for (size_t k = 0; k < 5; ++k) {
         const QSignalBlocker name(CategoryEdits[k]);
         CategoryEdits[k]->setText(FromCp932(S.CategoryNames[k]));
-        CategoryShapes[k]->SetColor(ToQColor(S.CategoryColors[k]));
     }
-    BackShape->SetColor(ToQColor(S.BackColor));
-    PeriodShape->SetColor(ToQColor(S.PeriodColor));
-    DangerShape->SetColor(ToQColor(S.DangerColor));
-    DateShape->SetColor(ToQColor(S.DateColor));
-    SaturdayShape->SetColor(ToQColor(S.SaturdayColor));
-    HolidayShape->SetColor(ToQColor(S.HolidayColor));
+    ShowColorShapes();
     ShowExtraSettings();
 }
 
