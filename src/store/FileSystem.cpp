@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/Error.h"
 
@@ -172,6 +174,22 @@ std::string FileSystem::ResolveLinks(const std::string& path) {
         return path;
     }
     return resolved;
+}
+
+int64_t FileClockNow() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+bool MayChangeUnseen(const FileStamp& stamp, int64_t readStartNs) {
+    const int64_t latest = std::max(stamp.modifiedNs, stamp.changedNs);
+    // A tick is a few milliseconds (10 at most); times in whole seconds come
+    // from a file system that keeps no finer ones, up to two seconds apart.
+    const bool wholeSeconds =
+        stamp.modifiedNs % 1000000000 == 0 && stamp.changedNs % 1000000000 == 0;
+    const int64_t tick = wholeSeconds ? int64_t{2000000000} : int64_t{10000000};
+    return latest + tick > readStartNs;
 }
 
 FileSystem& DefaultFileSystem() {

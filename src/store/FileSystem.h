@@ -24,6 +24,15 @@ struct FileStamp {
     }
 };
 
+// The time now on the clock that stamps file times, in nanoseconds.
+int64_t FileClockNow();
+
+// Whether a file read when the clock showed `readStartNs` may since have been
+// rewritten, size kept, without any change to `stamp`: file times move only
+// with the kernel's clock tick (whole seconds on some file systems), so a
+// rewrite within the tick of the read leaves them as they were.
+bool MayChangeUnseen(const FileStamp& stamp, int64_t readStartNs);
+
 // The file operations the stores use. Each returns 0 or an errno value. Tests
 // replace single operations to inject faults or count writes.
 class FileSystem {

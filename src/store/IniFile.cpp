@@ -34,11 +34,19 @@ const ProfileDocument& TIniFile::Current() {
         }
         return document_;
     }
-    if (statError == 0 && cached_ && !missing_ && !unreadable_ && cached_->SameVersion(stamp)) {
+    const bool known = statError == 0 && cached_ && !missing_ && !unreadable_;
+    if (known && !racy_ && cached_->SameVersion(stamp)) {
         return document_;
     }
+    const int64_t readStart = FileClockNow();
     std::string bytes;
     const int readError = statError != 0 ? statError : fs_.ReadWhole(path_, bytes, stamp);
+    if (known && readError == 0 && bytes == diskBytes_) {
+        cached_ = stamp;
+        racy_ = MayChangeUnseen(stamp, readStart);
+        return document_;
+    }
+    racy_ = readError == 0 && MayChangeUnseen(stamp, readStart);
     missing_ = readError == ENOENT;
     unreadable_ = (readError != 0 && !missing_) || IsUtf16(bytes);
     readError_ = readError != 0 ? readError : EILSEQ;
@@ -161,6 +169,7 @@ void TIniFile::CommitBatch() {
     if (fs_.Stat(path_, stamp) == 0) {
         cached_ = stamp;
         missing_ = false;
+        racy_ = true;  // written in this very tick
     } else {
         cached_.reset();
     }

@@ -59,6 +59,9 @@ private:
     std::string diskBytes_;            // the file as document_ was read from it
     std::optional<FileStamp> cached_;  // the version document_ holds; none when not loaded
     bool missing_ = false;             // no file at cached_'s last look
+    // cached_ cannot tell a rewrite within the clock tick of the read: the
+    // next read compares the bytes.
+    bool racy_ = false;
     bool unreadable_ = false;
     int readError_ = 0;  // why, when unreadable_: an errno value
     // Once a read has failed, what the caller holds may be defaults in place of

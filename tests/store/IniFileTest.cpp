@@ -61,6 +61,37 @@ TEST_F(IniFileTest, WritesReachTheDiskAtOnceAndReadsSeeTheDisk) {
     EXPECT_FALSE(Exists(dir.File(".PIMVESK.ini.tmp")));
 }
 
+// File times in whole seconds, as a file system of coarse times gives them.
+class WholeSecondTimes : public FaultyFileSystem {
+public:
+    int Stat(const std::string& file, FileStamp& stamp) override {
+        return Coarsen(FaultyFileSystem::Stat(file, stamp), stamp);
+    }
+    int ReadWhole(const std::string& file, std::string& bytes, FileStamp& stamp) override {
+        return Coarsen(FaultyFileSystem::ReadWhole(file, bytes, stamp), stamp);
+    }
+
+private:
+    static int Coarsen(int error, FileStamp& stamp) {
+        stamp.modifiedNs -= stamp.modifiedNs % 1000000000;
+        stamp.changedNs -= stamp.changedNs % 1000000000;
+        return error;
+    }
+};
+
+// Another program rewrites the file in place, keeping its size, within one
+// tick of the clock that stamps file times: inode, size and both times stay
+// as they were, and the read still sees the new bytes.
+TEST_F(IniFileTest, ARewriteOfTheSameSizeWithinOneClockTickIsSeen) {
+    WholeSecondTimes coarse;
+    TIniFile file(path, coarse);
+    for (int round = 0; round < 40; ++round) {
+        const int value = round % 10;
+        WriteBytes(path, "[a]\r\nk=" + std::to_string(value) + "\r\n");
+        ASSERT_EQ(file.ReadNumber("a", "k", -1), value) << "round " << round;
+    }
+}
+
 TEST_F(IniFileTest, AWriteThatChangesNothingTouchesNoFile) {
     WriteBytes(path, "[option]\nperiod = 6\n");
     struct stat before {};
