@@ -32,6 +32,7 @@ const ProfileDocument& TIniFile::Current() {
             missing_ = true;
             unreadable_ = false;
         }
+        loaded_ = true;
         return document_;
     }
     const bool known = statError == 0 && cached_ && !missing_ && !unreadable_;
@@ -50,7 +51,8 @@ const ProfileDocument& TIniFile::Current() {
     missing_ = readError == ENOENT;
     unreadable_ = (readError != 0 && !missing_) || IsUtf16(bytes);
     readError_ = readError != 0 ? readError : EILSEQ;
-    neverWrite_ = neverWrite_ || unreadable_;
+    neverWrite_ = neverWrite_ || (unreadable_ && !loaded_);
+    loaded_ = loaded_ || !unreadable_;
     document_ = unreadable_ ? ProfileDocument() : ProfileDocument(bytes);
     diskBytes_ = unreadable_ ? std::string() : std::move(bytes);
     // An unreadable file is looked at again at the next read.
@@ -151,6 +153,11 @@ void TIniFile::CommitBatch() {
     if (neverWrite_) {
         cached_.reset();
         throw Error(CannotWriteMessage(path_) + "（読み込めなかったファイルは上書きしません）");
+    }
+    // The batch began on a file that could not be read just then: its content
+    // is unknown, so this write fails, and the next one reads it again.
+    if (unreadable_) {
+        throw Error(CannotWriteMessage(path_, readError_));
     }
     std::string bytes = document_.Serialize();
     // Operations that undo each other (a key removed and written again) leave

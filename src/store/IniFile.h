@@ -43,9 +43,11 @@ public:
     void CommitBatch();
     void DiscardBatch();
 
-    // Set when the file exists but could not be read (a read then sees no
-    // content, and from then on no write of this store replaces the file): the
-    // message to show.
+    // Set when the file exists but could not be read: the message to show. A
+    // read then sees no content. When that happens at this store's first look,
+    // what its reader holds may be defaults in place of the file's content, and
+    // no write of this store replaces the file from then on; a failure after a
+    // successful load fails only the writes that meet it.
     std::optional<std::string> ReadFailure();
 
 private:
@@ -63,9 +65,10 @@ private:
     // next read compares the bytes.
     bool racy_ = false;
     bool unreadable_ = false;
-    int readError_ = 0;  // why, when unreadable_: an errno value
-    // Once a read has failed, what the caller holds may be defaults in place of
-    // the file's content: this store never replaces the file after that.
+    int readError_ = 0;    // why, when unreadable_: an errno value
+    bool loaded_ = false;  // a look has found the file's content (or no file)
+    // The first look could not read the file: what the caller holds may be
+    // defaults in place of its content, so this store never replaces it.
     bool neverWrite_ = false;
     bool inBatch_ = false;
     bool batchChanged_ = false;
