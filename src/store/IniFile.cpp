@@ -125,17 +125,41 @@ void TIniFile::WriteFlag(std::string_view section, std::string_view key, bool fl
     WriteText(section, key, flag ? "1" : "0");
 }
 
+std::string TIniFile::RefusalMessage() const {
+    if (neverWrite_) {
+        return CannotWriteMessage(path_) + "（読み込めなかったファイルは上書きしません）";
+    }
+    return CannotWriteMessage(path_, readError_);
+}
+
+void TIniFile::RefuseRemovalFromUnknown() const {
+    // A file that could not be read holds nothing we can see: a removal from
+    // it would seem done while what it removes stays in the file.
+    if (neverWrite_ || unreadable_) {
+        throw Error(RefusalMessage());
+    }
+}
+
 void TIniFile::RemoveKey(std::string_view section, std::string_view key) {
-    Apply([&](ProfileDocument& document) { return document.RemoveKey(section, key); });
+    Apply([&](ProfileDocument& document) {
+        RefuseRemovalFromUnknown();
+        return document.RemoveKey(section, key);
+    });
 }
 
 void TIniFile::RemoveKeysIf(std::string_view section,
                             const std::function<bool(std::string_view folded)>& remove) {
-    Apply([&](ProfileDocument& document) { return document.RemoveKeysIf(section, remove); });
+    Apply([&](ProfileDocument& document) {
+        RefuseRemovalFromUnknown();
+        return document.RemoveKeysIf(section, remove);
+    });
 }
 
 void TIniFile::RemoveSection(std::string_view section) {
-    Apply([&](ProfileDocument& document) { return document.RemoveSection(section); });
+    Apply([&](ProfileDocument& document) {
+        RefuseRemovalFromUnknown();
+        return document.RemoveSection(section);
+    });
 }
 
 void TIniFile::BeginBatch() {
@@ -150,14 +174,11 @@ void TIniFile::CommitBatch() {
         return;
     }
     batchChanged_ = false;
-    if (neverWrite_) {
+    // After a failed first look, or on a file that could not be read when
+    // the batch began (the next write reads it again): its content is unknown.
+    if (neverWrite_ || unreadable_) {
         cached_.reset();
-        throw Error(CannotWriteMessage(path_) + "（読み込めなかったファイルは上書きしません）");
-    }
-    // The batch began on a file that could not be read just then: its content
-    // is unknown, so this write fails, and the next one reads it again.
-    if (unreadable_) {
-        throw Error(CannotWriteMessage(path_, readError_));
+        throw Error(RefusalMessage());
     }
     std::string bytes = document_.Serialize();
     // Operations that undo each other (a key removed and written again) leave

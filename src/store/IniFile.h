@@ -32,6 +32,8 @@ public:
     void WriteText(std::string_view section, std::string_view key, std::string_view text);
     void WriteNumber(std::string_view section, std::string_view key, int64_t number);
     void WriteFlag(std::string_view section, std::string_view key, bool flag);
+    // A removal from a file that cannot be read raises Error: nothing is
+    // removed, though nothing would change in what a read sees.
     void RemoveKey(std::string_view section, std::string_view key);
     void RemoveKeysIf(std::string_view section,
                       const std::function<bool(std::string_view folded)>& remove);
@@ -52,6 +54,8 @@ public:
 
 private:
     const ProfileDocument& Current();
+    std::string RefusalMessage() const;
+    void RefuseRemovalFromUnknown() const;
     template <typename Change>
     void Apply(Change change);
 
