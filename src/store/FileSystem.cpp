@@ -165,15 +165,22 @@ int FileSystem::CheckWritable(const std::string& path) {
 }
 
 std::string FileSystem::ResolveLinks(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-        return path;
+    std::string current = path;
+    // As many links in a row as the kernel follows itself.
+    for (int hop = 0; hop <= 40; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return current;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<size_t>(length) >= sizeof target) {
+            return "";
+        }
+        const std::string text(target, static_cast<size_t>(length));
+        current = text.front() == '/' ? text : ParentOf(current) + "/" + text;
     }
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) {
-        return path;
-    }
-    return resolved;
+    return "";
 }
 
 int64_t FileClockNow() {
@@ -204,10 +211,14 @@ std::string TemporaryPathFor(const std::string& path) {
 }
 
 void ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes) {
+    const auto fail = [&path](int error) { throw Error(CannotWriteMessage(path, error)); };
+    // A link is written through, never replaced: her file lives where it points.
     const std::string target = fs.ResolveLinks(path);
+    if (target.empty()) {
+        fail(ELOOP);
+    }
     const std::string directory = ParentOf(target);
     const std::string temporary = TemporaryPathFor(target);
-    const auto fail = [&path](int error) { throw Error(CannotWriteMessage(path, error)); };
 
     mode_t mode = 0600;  // private health data: only she reads a new file
     FileStamp old;
@@ -216,6 +227,14 @@ void ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::string_
         // A file she made read-only is hers to unlock: never replaced behind her back.
         if (const int error = fs.CheckWritable(target)) {
             fail(error);
+        }
+    } else if (target != path) {
+        // A link to a file not there yet: made where the link points, in a
+        // folder that has to be there (a drive not mounted shows as one missing).
+        FileStamp folder;
+        if (fs.Stat(directory, folder) != 0) {
+            throw Error(CannotWriteMessage(path) + "（リンク先 " + target +
+                        " のフォルダーがありません）");
         }
     } else if (const int error = MakeParents(fs, directory)) {
         fail(error);

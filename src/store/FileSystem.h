@@ -53,7 +53,9 @@ public:
     virtual int RemoveFile(const std::string& path);
     // 0 when this process may write the existing file at `path` itself.
     virtual int CheckWritable(const std::string& path);
-    // The final target when `path` is a symbolic link, else `path` itself.
+    // Where `path` leads when it is a symbolic link, following links in a
+    // row, also to a file that is not there; `path` itself when no link; ""
+    // for links that lead round in a circle.
     virtual std::string ResolveLinks(const std::string& path);
 };
 
@@ -64,10 +66,11 @@ std::string TemporaryPathFor(const std::string& path);
 
 // Replaces the file at `path` whole with `bytes`: temporary file in the same
 // directory, written, fsynced, renamed over the old one, directory fsynced.
-// Missing parent directories are created. A file that this process may not
-// write is refused, though its directory would let the rename replace it. On
-// failure the old file stays as it was and Error("%s に書き込めません（cause）")
-// is raised.
+// Missing parent directories are created. A symbolic link is written through
+// and never replaced; a link to a file not there yet makes that file, when its
+// folder is there. A file that this process may not write is refused, though
+// its directory would let the rename replace it. On failure the old file stays
+// as it was and Error("%s に書き込めません（cause）") is raised.
 void ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes);
 
 }  // namespace pimvesk

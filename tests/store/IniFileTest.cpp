@@ -224,6 +224,55 @@ TEST_F(IniFileTest, ADirectoryOrAUtf16FileIsNotOurs) {
     EXPECT_EQ(ReadBytes(other), utf16);
 }
 
+// A settings or month file that is a link to a file not there yet (she
+// pointed it at a synchronised folder before the first start, or the drive
+// is not mounted) reads as empty and is never replaced by a file of ours.
+TEST_F(IniFileTest, ALinkToAMissingFileIsWrittenThroughOrTheSaveFails) {
+    std::filesystem::create_directory(dir.File("sync"));
+    struct Case {
+        const char* name;
+        std::string linkText;  // what the link holds
+        std::string target;    // where it leads
+        bool folderThere;
+    };
+    const Case cases[] = {
+        {"absolute, folder there", dir.File("sync/a.ini"), dir.File("sync/a.ini"), true},
+        {"relative, folder there", "sync/b.ini", dir.File("sync/b.ini"), true},
+        {"through a second link", dir.File("hop.ini"), dir.File("sync/c.ini"), true},
+        {"folder missing (drive not mounted)", dir.File("usb/pimvesk/d.ini"),
+         dir.File("usb/pimvesk/d.ini"), false},
+    };
+    std::filesystem::create_symlink(dir.File("sync/c.ini"), dir.File("hop.ini"));
+    for (const Case& c : cases) {
+        const std::string link = dir.File("PIMVESK.ini");
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(c.linkText, link);
+        TIniFile file(link, fs);
+        EXPECT_FALSE(file.ReadFailure()) << c.name;
+        EXPECT_EQ(file.ReadNumber("option", "period", 6), 6) << c.name;
+        if (c.folderThere) {
+            file.WriteNumber("option", "period", 5);
+            EXPECT_EQ(Exists(c.target) ? ReadBytes(c.target) : "<missing>",
+                      "[option]\r\nperiod=5\r\n")
+                << c.name;
+            EXPECT_EQ(file.ReadNumber("option", "period", 6), 5) << c.name;
+        } else {
+            try {
+                file.WriteNumber("option", "period", 5);
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const Error& error) {
+                EXPECT_EQ(error.what(), link + " に書き込めません（リンク先 " + c.target +
+                                            " のフォルダーがありません）")
+                    << c.name;
+            }
+            EXPECT_FALSE(Exists(dir.File("usb"))) << c.name;
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.name << ": the link was replaced";
+        EXPECT_EQ(std::filesystem::read_symlink(link), c.linkText) << c.name;
+        EXPECT_EQ(ListDirectory(dir.Path()), "PIMVESK.ini hop.ini sync") << c.name;
+    }
+}
+
 TEST_F(IniFileTest, ModesLinksParentsAndLeftovers) {
     // A new file is hers alone; a replaced one keeps its mode.
     TIniFile file(path, fs);
