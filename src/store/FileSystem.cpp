@@ -1,10 +1,12 @@
 #include "store/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -15,6 +17,8 @@
 namespace pimvesk {
 
 namespace {
+
+constexpr size_t kRandomLength = 6;  // letters of a temporary file's random part
 
 FileStamp StampOf(const struct stat& info) {
     FileStamp stamp;
@@ -68,16 +72,18 @@ int FileSystem::Stat(const std::string& path, FileStamp& stamp) {
 }
 
 int FileSystem::ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a named pipe there would wait for a writer for ever;
+    // on a regular file it changes nothing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return errno;
+        return errno;  // ENXIO for a socket
     }
     int error = 0;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         error = errno;
     } else if (!S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
     } else {
         stamp = StampOf(info);
         bytes.clear();
@@ -102,7 +108,8 @@ int FileSystem::ReadWhole(const std::string& path, std::string& bytes, FileStamp
 }
 
 int FileSystem::CreateFile(const std::string& path, mode_t mode, int& fd) {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+    // A new file or none: never one that another writer has open.
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd < 0) {
         return errno;
     }
@@ -205,9 +212,55 @@ FileSystem& DefaultFileSystem() {
 }
 
 std::string TemporaryPathFor(const std::string& path) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[kRandomLength];
+    size_t got = 0;
+    while (got < sizeof random) {
+        const ssize_t put = ::getrandom(random + got, sizeof random - got, 0);
+        if (put > 0) {
+            got += static_cast<size_t>(put);
+        } else if (errno != EINTR) {
+            // No kernel randomness: the clock still tells two writers apart,
+            // and O_EXCL refuses a name already taken.
+            const auto now =
+                static_cast<uint64_t>(FileClockNow()) ^ static_cast<uint64_t>(::getpid());
+            for (size_t i = got; i < sizeof random; ++i) {
+                random[i] = static_cast<unsigned char>(now >> (8 * (i % 8)));
+            }
+            got = sizeof random;
+        }
+    }
+    std::string part;
+    for (unsigned char byte : random) {
+        part += kLetters[byte % (sizeof kLetters - 1)];
+    }
     const size_t slash = path.find_last_of('/');
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    return path.substr(0, nameStart) + "." + path.substr(nameStart) + ".tmp";
+    return path.substr(0, nameStart) + "." + path.substr(nameStart) + "." + part + ".tmp";
+}
+
+std::string_view TemporaryFileTarget(std::string_view name) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() <= 1 + kSuffix.size() || name.front() != '.' ||
+        name.substr(name.size() - kSuffix.size()) != kSuffix) {
+        return {};
+    }
+    std::string_view inner = name.substr(1, name.size() - 1 - kSuffix.size());
+    const size_t dot = inner.find_last_of('.');
+    if (dot != std::string_view::npos && inner.size() - dot - 1 == kRandomLength &&
+        std::all_of(inner.begin() + static_cast<std::ptrdiff_t>(dot) + 1, inner.end(),
+                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
+        const std::string_view target = inner.substr(0, dot);
+        if (!target.empty()) {
+            return target;
+        }
+    }
+    return inner;  // the name that saves gave before it had a random part
+}
+
+bool IsTemporaryFileOf(std::string_view name, std::string_view fileName) {
+    return !fileName.empty() && TemporaryFileTarget(name) == fileName;
 }
 
 void ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes) {
@@ -218,7 +271,6 @@ void ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::string_
         fail(ELOOP);
     }
     const std::string directory = ParentOf(target);
-    const std::string temporary = TemporaryPathFor(target);
 
     mode_t mode = 0600;  // private health data: only she reads a new file
     FileStamp old;
@@ -241,8 +293,14 @@ void ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::string_
     }
 
     int fd = -1;
-    if (const int error = fs.CreateFile(temporary, mode, fd)) {
-        fail(error);
+    std::string temporary = TemporaryPathFor(target);
+    int createError = fs.CreateFile(temporary, mode, fd);
+    for (int retry = 0; createError == EEXIST && retry < 100; ++retry) {
+        temporary = TemporaryPathFor(target);
+        createError = fs.CreateFile(temporary, mode, fd);
+    }
+    if (createError != 0) {
+        fail(createError);
     }
     int error = fs.WriteAll(fd, bytes);
     if (error == 0) {

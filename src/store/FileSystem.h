@@ -41,6 +41,8 @@ public:
 
     // ENOENT when the file does not exist.
     virtual int Stat(const std::string& path, FileStamp& stamp);
+    // EISDIR for a directory, ENXIO for anything else that is not a regular
+    // file (a named pipe, a socket, a device); never waits on one.
     virtual int ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp);
 
     virtual int CreateFile(const std::string& path, mode_t mode, int& fd);
@@ -61,8 +63,16 @@ public:
 
 FileSystem& DefaultFileSystem();
 
-// The temporary file a save of `path` writes before renaming it into place.
+// A new name for the temporary file a save of `path` writes before renaming
+// it into place: hidden beside it, ".NAME.XXXXXX.tmp" with a random part, so
+// that no two writers ever share one.
 std::string TemporaryPathFor(const std::string& path);
+
+// The name of the file whose temporary file `name` (without directory) is:
+// ".NAME.XXXXXX.tmp", or ".NAME.tmp" as saves named them before; empty when
+// `name` is no temporary file of ours.
+std::string_view TemporaryFileTarget(std::string_view name);
+bool IsTemporaryFileOf(std::string_view name, std::string_view fileName);
 
 // Replaces the file at `path` whole with `bytes`: temporary file in the same
 // directory, written, fsynced, renamed over the old one, directory fsynced.

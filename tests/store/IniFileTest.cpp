@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/Error.h"
+#include "store/Leftovers.h"
 #include "support/TestFiles.h"
 
 namespace pimvesk {
@@ -295,12 +296,18 @@ TEST_F(IniFileTest, ModesLinksParentsAndLeftovers) {
     nested.WriteNumber("36022", "category", 1);
     EXPECT_TRUE(Exists(dir.File("x/data/1998_8.pim")));
 
-    // A temporary file left by a crash is never read, and the next save replaces it.
+    // A temporary file left by a crash is never read, nor taken over by a
+    // save (each has its own); the next start's sweep removes it.
     WriteBytes(dir.File(".PIMVESK.ini.tmp"), "[a]\r\nk=garbage\r\n");
+    WriteBytes(dir.File(".PIMVESK.ini.Xy12Zw.tmp"), "[a]\r\nk=garbage\r\n");
     EXPECT_EQ(file.ReadNumber("a", "k", 0), 3);
     file.WriteNumber("a", "k", 4);
-    EXPECT_FALSE(Exists(dir.File(".PIMVESK.ini.tmp")));
     EXPECT_EQ(ReadBytes(path), "[a]\r\nk=4\r\n");
+    EXPECT_EQ(ReadBytes(dir.File(".PIMVESK.ini.Xy12Zw.tmp")), "[a]\r\nk=garbage\r\n");
+    EXPECT_EQ(RemoveLeftoverTemporaries(fs, path),
+              (std::vector<std::string>{dir.File(".PIMVESK.ini.Xy12Zw.tmp"),
+                                        dir.File(".PIMVESK.ini.tmp")}));
+    EXPECT_EQ(ListDirectory(dir.Path()), "PIMVESK.ini link.ini x");
 }
 
 }  // namespace
