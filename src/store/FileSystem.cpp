@@ -86,10 +86,15 @@ int FileSystem::ReadWhole(const std::string& path, std::string& bytes, FileStamp
         error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
     } else {
         stamp = StampOf(info);
-        bytes.clear();
-        char buffer[65536];
+        // Read straight into a string of the file's size, so that it holds no
+        // room beyond the bytes for as long as it is kept.
+        bytes.assign(static_cast<size_t>(info.st_size), '\0');
+        size_t filled = 0;
+        char more[4096];  // what the file gained while being read, if anything
         for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            const bool full = filled == bytes.size();
+            const ssize_t got = full ? ::read(fd, more, sizeof more)
+                                     : ::read(fd, bytes.data() + filled, bytes.size() - filled);
             if (got < 0 && errno == EINTR) {
                 continue;
             }
@@ -100,8 +105,12 @@ int FileSystem::ReadWhole(const std::string& path, std::string& bytes, FileStamp
             if (got == 0) {
                 break;
             }
-            bytes.append(buffer, static_cast<size_t>(got));
+            if (full) {
+                bytes.append(more, static_cast<size_t>(got));
+            }
+            filled += static_cast<size_t>(got);
         }
+        bytes.resize(filled);
     }
     ::close(fd);
     return error;
@@ -264,6 +273,11 @@ bool IsTemporaryFileOf(std::string_view name, std::string_view fileName) {
 }
 
 void ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes) {
+    ReplaceFileAtomically(fs, path, [&](int fd) { return fs.WriteAll(fd, bytes); });
+}
+
+void ReplaceFileAtomically(FileSystem& fs, const std::string& path,
+                           const std::function<int(int fd)>& write) {
     const auto fail = [&path](int error) { throw Error(CannotWriteMessage(path, error)); };
     // A link is written through, never replaced: her file lives where it points.
     const std::string target = fs.ResolveLinks(path);
@@ -302,7 +316,7 @@ void ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::string_
     if (createError != 0) {
         fail(createError);
     }
-    int error = fs.WriteAll(fd, bytes);
+    int error = write(fd);
     if (error == 0) {
         error = fs.SyncFile(fd);
     }

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -82,5 +83,10 @@ bool IsTemporaryFileOf(std::string_view name, std::string_view fileName);
 // its directory would let the rename replace it. On failure the old file stays
 // as it was and Error("%s に書き込めません（cause）") is raised.
 void ReplaceFileAtomically(FileSystem& fs, const std::string& path, std::string_view bytes);
+// The same with the bytes written by `write`, given the temporary file's
+// descriptor: it calls fs.WriteAll, as often as it likes, and returns 0 or
+// the first error. For a file too large to be held twice in memory.
+void ReplaceFileAtomically(FileSystem& fs, const std::string& path,
+                           const std::function<int(int fd)>& write);
 
 }  // namespace pimvesk

@@ -27,7 +27,6 @@ const ProfileDocument& TIniFile::Current() {
     if (statError == ENOENT || statError == ENOTDIR) {
         if (!(cached_ && missing_)) {
             document_ = ProfileDocument();
-            diskBytes_.clear();
             cached_ = FileStamp{};
             missing_ = true;
             unreadable_ = false;
@@ -42,7 +41,7 @@ const ProfileDocument& TIniFile::Current() {
     const int64_t readStart = FileClockNow();
     std::string bytes;
     const int readError = statError != 0 ? statError : fs_.ReadWhole(path_, bytes, stamp);
-    if (known && readError == 0 && bytes == diskBytes_) {
+    if (known && readError == 0 && bytes == document_.Source()) {
         cached_ = stamp;
         racy_ = MayChangeUnseen(stamp, readStart);
         return document_;
@@ -53,8 +52,10 @@ const ProfileDocument& TIniFile::Current() {
     readError_ = readError != 0 ? readError : EILSEQ;
     neverWrite_ = neverWrite_ || (unreadable_ && !loaded_);
     loaded_ = loaded_ || !unreadable_;
-    document_ = unreadable_ ? ProfileDocument() : ProfileDocument(bytes);
-    diskBytes_ = unreadable_ ? std::string() : std::move(bytes);
+    document_ = ProfileDocument();  // before the new one is built: one at a time in memory
+    if (!unreadable_) {
+        document_ = ProfileDocument(std::move(bytes));
+    }
     // An unreadable file is looked at again at the next read.
     cached_ = unreadable_ ? std::nullopt : std::optional<FileStamp>(stamp);
     return document_;
@@ -83,6 +84,14 @@ bool TIniFile::ReadFlag(std::string_view section, std::string_view key, bool def
 
 ProfileDocument::KeyValues TIniFile::ReadSection(std::string_view section) {
     return Current().SectionValues(section);
+}
+
+size_t TIniFile::KeyCount(std::string_view section) {
+    return Current().KeyCount(section);
+}
+
+void TIniFile::ForEachKey(std::string_view section, const ProfileDocument::KeyVisitor& visit) {
+    Current().ForEachKey(section, visit);
 }
 
 std::vector<std::string> TIniFile::ListSections() {
@@ -155,6 +164,16 @@ void TIniFile::RemoveKeysIf(std::string_view section,
     });
 }
 
+void TIniFile::ReplaceKeys(
+    std::string_view section, const std::function<bool(std::string_view folded)>& remove,
+    size_t count,
+    const std::function<void(size_t j, std::string& key, std::string& value)>& entry) {
+    Apply([&](ProfileDocument& document) {
+        RefuseRemovalFromUnknown();
+        return document.ReplaceKeys(section, remove, count, entry);
+    });
+}
+
 void TIniFile::RemoveSection(std::string_view section) {
     Apply([&](ProfileDocument& document) {
         RefuseRemovalFromUnknown();
@@ -180,27 +199,33 @@ void TIniFile::CommitBatch() {
         cached_.reset();
         throw Error(RefusalMessage());
     }
-    std::string bytes = document_.Serialize();
     // Operations that undo each other (a key removed and written again) leave
     // the file as it was: nothing to write.
-    if (bytes == diskBytes_ && !missing_) {
+    if (!missing_ && document_.SerializesTo(document_.Source())) {
         return;
     }
+    // Written in pieces straight from the document: a long list of starts is
+    // never held twice. Memory is ahead of the disk from here, whatever the
+    // write's outcome: the next read reads the file again.
+    const auto forget = [this] {
+        document_ = ProfileDocument();
+        cached_.reset();
+    };
     try {
-        ReplaceFileAtomically(fs_, path_, bytes);
-        diskBytes_ = std::move(bytes);
+        ReplaceFileAtomically(fs_, path_, [this](int fd) {
+            int error = 0;
+            document_.SerializeInPieces([&](std::string_view piece) {
+                if (error == 0) {
+                    error = fs_.WriteAll(fd, piece);
+                }
+            });
+            return error;
+        });
     } catch (...) {
-        cached_.reset();  // memory is ahead of the disk: read it again
+        forget();
         throw;
     }
-    FileStamp stamp;
-    if (fs_.Stat(path_, stamp) == 0) {
-        cached_ = stamp;
-        missing_ = false;
-        racy_ = true;  // written in this very tick
-    } else {
-        cached_.reset();
-    }
+    forget();
 }
 
 void TIniFile::DiscardBatch() {

@@ -27,6 +27,9 @@ public:
     int32_t ReadNumber(std::string_view section, std::string_view key, int32_t defaultNumber);
     bool ReadFlag(std::string_view section, std::string_view key, bool defaultFlag);
     ProfileDocument::KeyValues ReadSection(std::string_view section);
+    // The keys of the section as ReadSection gives them, one at a time.
+    void ForEachKey(std::string_view section, const ProfileDocument::KeyVisitor& visit);
+    size_t KeyCount(std::string_view section);
     std::vector<std::string> ListSections();
 
     void WriteText(std::string_view section, std::string_view key, std::string_view text);
@@ -38,6 +41,12 @@ public:
     void RemoveKeysIf(std::string_view section,
                       const std::function<bool(std::string_view folded)>& remove);
     void RemoveSection(std::string_view section);
+    // As ProfileDocument::ReplaceKeys: RemoveKeysIf, then a WriteText of each
+    // key that `entry` gives, keeping the lines that stay as they were.
+    void ReplaceKeys(
+        std::string_view section, const std::function<bool(std::string_view folded)>& remove,
+        size_t count,
+        const std::function<void(size_t j, std::string& key, std::string& value)>& entry);
 
     void BeginBatch();
     // Writes the batch's changes, if any, as one new file; raises Error when the
@@ -61,8 +70,7 @@ private:
 
     std::string path_;
     FileSystem& fs_;
-    ProfileDocument document_;
-    std::string diskBytes_;            // the file as document_ was read from it
+    ProfileDocument document_;         // its Source() is the file as it was read
     std::optional<FileStamp> cached_;  // the version document_ holds; none when not loaded
     bool missing_ = false;             // no file at cached_'s last look
     // cached_ cannot tell a rewrite within the clock tick of the read: the
