@@ -730,6 +730,15 @@ bool ProfileDocument::ReplaceKeys(
         }
         return changed;
     };
+    // Every name first, so that a refusal changes nothing.
+    if (count > 0) {
+        CheckSectionName(section);
+    }
+    for (size_t j = 0; j < count; ++j) {
+        entry(j, key, value);
+        CheckKeyName(key);
+        CheckValue(key, value);
+    }
     Section* found = FindSection(FoldName(section));
     if (found == nullptr || count == 0) {
         return oneByOne();
@@ -761,13 +770,6 @@ bool ProfileDocument::ReplaceKeys(
                        lines[runEnd].eol == kLf && lines[lastKept].eol == kCr;
     if (removed == 0 || firstRemoved != lastKept + 1 || lastRemoved + 1 != runEnd || joins) {
         return oneByOne();
-    }
-    // Every name first, so that a refusal changes nothing.
-    CheckSectionName(section);
-    for (size_t j = 0; j < count; ++j) {
-        entry(j, key, value);
-        CheckKeyName(key);
-        CheckValue(key, value);
     }
     bool changed = false;
     bool moved = false;  // a line of the run now holds another name, or none

@@ -72,7 +72,8 @@ public:
 
     // RemoveKeysIf(section, remove), then Set of the `count` keys that
     // `entry(j, key, value)` gives in turn (names that differ from each
-    // other), with the same result. Lines that would be taken out and written
+    // other), with the same result; a name or value that cannot be written
+    // raises Error before anything changes. Lines that would be taken out and written
     // again as they were, where they were, stay as they are: rewriting 100,000
     // starts that did not change changes nothing and costs no memory.
     bool ReplaceKeys(
