@@ -254,8 +254,10 @@ TEST_P(PowerLoss, EveryCutLoadsAsTheOldOrTheNewContent) {
 // the rename can then leave her file empty or cut short, and it must be seen.
 TEST_P(PowerLoss, WithoutTheFsyncBeforeTheRenameBadStatesAreFound) {
     const Scenario& scenario = kScenarios[GetParam()];
+    // One save: without fsyncs no write ever becomes durable, and the fates
+    // of every write of several saves would multiply beyond counting.
     const Cuts cuts{static_cast<size_t>(EnvNumber("PIMVESK_POWER_STEP", 0))};
-    const Recorded run = Explored(scenario, false, EnvNumber("PIMVESK_POWER_ROUNDS", 1), cuts);
+    const Recorded run = Explored(scenario, false, 1, cuts);
     Print("without the file fsync: ", scenario, run);
     EXPECT_GT(run.exploration.bad, 0);
     if (!run.exploration.examples.empty()) {
