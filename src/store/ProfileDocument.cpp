@@ -153,19 +153,6 @@ std::string_view KeyName(std::string_view text) {
     return Trim(text.substr(0, text.find('=')));
 }
 
-std::string_view EolText(uint32_t eol) {
-    switch (eol) {
-        case 1:
-            return "\r\n";
-        case 2:
-            return "\n";
-        case 3:
-            return "\r";
-        default:
-            return "";
-    }
-}
-
 uint32_t HashName(std::string_view folded) {
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (char c : folded) {
@@ -209,6 +196,19 @@ std::string FoldName(std::string_view name) {
         }
     }
     return folded;
+}
+
+std::string_view ProfileDocument::EolText(uint32_t eol) {
+    switch (eol) {
+        case kCrLf:
+            return "\r\n";
+        case kLf:
+            return "\n";
+        case kCr:
+            return "\r";
+        default:
+            return "";
+    }
 }
 
 std::string_view ProfileDocument::Text(const Line& line) const {

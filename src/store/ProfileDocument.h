@@ -101,6 +101,7 @@ private:
         uint32_t first : 1 = 0;
         bool operator==(const Line&) const = default;
     };
+    static_assert(sizeof(Line) == 8);
     struct LongRef {
         size_t start;
         size_t length;
@@ -126,6 +127,7 @@ private:
     };
     using Sections = std::list<Section>;
 
+    static std::string_view EolText(uint32_t eol);
     std::string_view Text(const Line& line) const;
     Line Place(size_t start, size_t length, bool added, Eol eol, Kind kind);
     Line AddLine(std::string_view text, Eol eol, Kind kind);
