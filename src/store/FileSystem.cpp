@@ -86,15 +86,13 @@ int FileSystem::ReadWhole(const std::string& path, std::string& bytes, FileStamp
         error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
     } else {
         stamp = StampOf(info);
-        // Read straight into a string of the file's size, so that it holds no
-        // room beyond the bytes for as long as it is kept.
-        bytes.assign(static_cast<size_t>(info.st_size), '\0');
-        size_t filled = 0;
-        char more[4096];  // what the file gained while being read, if anything
+        // Room for the file's size and no more, kept for as long as the
+        // bytes are; more only if the file grows while being read.
+        bytes.clear();
+        bytes.reserve(static_cast<size_t>(info.st_size));
+        char buffer[65536];
         for (;;) {
-            const bool full = filled == bytes.size();
-            const ssize_t got = full ? ::read(fd, more, sizeof more)
-                                     : ::read(fd, bytes.data() + filled, bytes.size() - filled);
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR) {
                 continue;
             }
@@ -105,12 +103,8 @@ int FileSystem::ReadWhole(const std::string& path, std::string& bytes, FileStamp
             if (got == 0) {
                 break;
             }
-            if (full) {
-                bytes.append(more, static_cast<size_t>(got));
-            }
-            filled += static_cast<size_t>(got);
+            bytes.append(buffer, static_cast<size_t>(got));
         }
-        bytes.resize(filled);
     }
     ::close(fd);
     return error;

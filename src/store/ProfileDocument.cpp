@@ -294,11 +294,9 @@ void ProfileDocument::IndexKey(Section& section, size_t line, std::string_view f
     ++section.keyCount;
 }
 
-void ProfileDocument::Reindex(Section& section) {
-    size_t keyLines = 0;
-    for (const Line& line : section.lines) {
-        keyLines += line.kind == kKey ? 1 : 0;
-    }
+ProfileDocument::KeyIndexer::KeyIndexer(const ProfileDocument& document, Section& section,
+                                        size_t keyLines)
+    : document_(document), section_(section) {
     section.keys.clear();
     section.keyCount = 0;
     section.duplicates = 0;
@@ -306,54 +304,62 @@ void ProfileDocument::Reindex(Section& section) {
         // One table for the whole section, never grown in steps.
         section.keys.assign(keyLines + keyLines / 3 + 8, KeySlot{kEmptySlot, 0});
     }
-    const size_t capacity = section.keys.size();
-    // Each key goes into its slot a few keys after its hash is known, its
-    // slot fetched meanwhile: a table of 100,000 names does not fit in the
-    // processor's cache, and waiting for each slot in turn would cost most.
-    constexpr size_t kAhead = 8;
-    struct Pending {
-        size_t line;
-        uint32_t hash;
-        std::string folded;
-    };
-    std::array<Pending, kAhead> pending;
-    size_t queued = 0;
-    const auto insert = [&](Pending& key) {
-        size_t slot = SlotOf(key.hash, capacity);
-        bool seen = false;
-        while (section.keys[slot].line != kEmptySlot) {
-            const KeySlot& entry = section.keys[slot];
-            if (entry.hash == key.hash && FoldedKeyOf(section.lines[entry.line]) == key.folded) {
-                seen = true;
-                break;
-            }
-            slot = (slot + 1) % capacity;
+}
+
+void ProfileDocument::KeyIndexer::Add(size_t line, std::string folded) {
+    Pending& next = pending_[queued_ % kAhead];
+    if (queued_ >= kAhead) {
+        Insert(next);  // the one kAhead keys back, whose slot is fetched by now
+    }
+    next.line = line;
+    next.hash = HashName(folded);
+    next.folded = std::move(folded);
+    __builtin_prefetch(&section_.keys[SlotOf(next.hash, section_.keys.size())]);
+    ++queued_;
+}
+
+void ProfileDocument::KeyIndexer::Finish() {
+    for (size_t k = queued_ > kAhead ? queued_ - kAhead : 0; k < queued_; ++k) {
+        Insert(pending_[k % kAhead]);
+    }
+    queued_ = 0;
+}
+
+void ProfileDocument::KeyIndexer::Insert(Pending& key) {
+    std::vector<KeySlot>& keys = section_.keys;
+    const size_t capacity = keys.size();
+    size_t slot = SlotOf(key.hash, capacity);
+    bool seen = false;
+    while (keys[slot].line != kEmptySlot) {
+        const KeySlot& entry = keys[slot];
+        if (entry.hash == key.hash &&
+            document_.FoldedKeyOf(section_.lines[entry.line]) == key.folded) {
+            seen = true;
+            break;
         }
-        section.lines[key.line].first = seen ? 0 : 1;
-        if (seen) {
-            ++section.duplicates;
-        } else {
-            section.keys[slot] = KeySlot{static_cast<uint32_t>(key.line), key.hash};
-            ++section.keyCount;
-        }
-    };
+        slot = (slot + 1) % capacity;
+    }
+    section_.lines[key.line].first = seen ? 0 : 1;
+    if (seen) {
+        ++section_.duplicates;
+    } else {
+        keys[slot] = KeySlot{static_cast<uint32_t>(key.line), key.hash};
+        ++section_.keyCount;
+    }
+}
+
+void ProfileDocument::Reindex(Section& section) {
+    size_t keyLines = 0;
+    for (const Line& line : section.lines) {
+        keyLines += line.kind == kKey ? 1 : 0;
+    }
+    KeyIndexer indexer(*this, section, keyLines);
     for (size_t i = 0; i < section.lines.size(); ++i) {
-        if (section.lines[i].kind != kKey) {
-            continue;
+        if (section.lines[i].kind == kKey) {
+            indexer.Add(i, FoldedKeyOf(section.lines[i]));
         }
-        Pending& next = pending[queued % kAhead];
-        if (queued >= kAhead) {
-            insert(next);  // the one kAhead keys back, whose slot is fetched by now
-        }
-        next.line = i;
-        next.folded = FoldedKeyOf(section.lines[i]);
-        next.hash = HashName(next.folded);
-        __builtin_prefetch(&section.keys[SlotOf(next.hash, capacity)]);
-        ++queued;
     }
-    for (size_t k = queued > kAhead ? queued - kAhead : 0; k < queued; ++k) {
-        insert(pending[k % kAhead]);
-    }
+    indexer.Finish();
     FindLastKey(section);
 }
 
@@ -427,40 +433,63 @@ ProfileDocument::ProfileDocument(std::string bytes) : source_(std::move(bytes)) 
     const auto isHeader = [](std::string_view content) {
         return !content.empty() && content.front() == '[';
     };
-    // The lines of each section counted first, so that each holds exactly
-    // its lines and never grows in steps (100,000 starts in one section).
-    std::vector<size_t> counts = {0};
+    const auto keyName = [](std::string_view content) -> std::optional<std::string_view> {
+        const size_t equals = content.find('=');
+        if (content.empty() || content.front() == ';' || equals == std::string_view::npos) {
+            return std::nullopt;
+        }
+        return Trim(content.substr(0, equals));
+    };
+    // The lines and keys of each section counted first, so that each holds
+    // exactly its lines and its table of keys never grows in steps (100,000
+    // starts in one section).
+    std::vector<std::pair<size_t, size_t>> counts = {{0, 0}};
     bool firstLine = true;
     forEachLine([&](size_t start, size_t length, Eol) {
-        if (isHeader(Content(text.substr(start, length), firstLine))) {
-            counts.push_back(0);
-        }
-        ++counts.back();
+        const std::string_view content = Content(text.substr(start, length), firstLine);
         firstLine = false;
+        if (isHeader(content)) {
+            counts.emplace_back(0, 0);
+        } else if (counts.size() > 1 && keyName(content)) {
+            ++counts.back().second;
+        }
+        ++counts.back().first;
     });
-    sections_.emplace_back().lines.reserve(counts[0]);  // the lines before the first section
+    sections_.emplace_back().lines.reserve(counts[0].first);  // the lines before the first section
+    std::optional<KeyIndexer> indexer;
+    const auto finishSection = [&] {
+        if (indexer) {
+            indexer->Finish();
+            FindLastKey(sections_.back());
+        }
+    };
     firstLine = true;
     forEachLine([&](size_t start, size_t length, Eol eol) {
         const std::string_view content = Content(text.substr(start, length), firstLine);
         firstLine = false;
         Kind kind = kOther;
+        std::optional<std::string_view> key;
         if (isHeader(content)) {
+            finishSection();
             Section& section = sections_.emplace_back();
             section.hasHeader = true;
             section.name = HeaderName(content);
             section.folded = FoldName(section.name);
-            section.lines.reserve(counts[sections_.size() - 1]);
+            section.lines.reserve(counts[sections_.size() - 1].first);
+            indexer.emplace(*this, section, counts[sections_.size() - 1].second);
             kind = kHeader;
         } else if (!content.empty() && content.front() == ';') {
             kind = kComment;
-        } else if (sections_.back().hasHeader && content.find('=') != std::string_view::npos) {
+        } else if (sections_.back().hasHeader && (key = keyName(content))) {
             kind = kKey;
         }
-        sections_.back().lines.push_back(Place(start, length, false, eol, kind));
+        std::vector<Line>& lines = sections_.back().lines;
+        lines.push_back(Place(start, length, false, eol, kind));
+        if (kind == kKey) {
+            indexer->Add(lines.size() - 1, FoldName(*key));
+        }
     });
-    for (Section& section : sections_) {
-        Reindex(section);
-    }
+    finishSection();
     IndexSections();
 }
 
@@ -716,6 +745,45 @@ bool ProfileDocument::RemoveKeysIf(std::string_view section,
     return any;
 }
 
+bool ProfileDocument::WouldRewriteAsItIs(
+    const Section& section, const std::function<bool(std::string_view folded)>& remove,
+    size_t count,
+    const std::function<void(size_t j, std::string& key, std::string& value)>& entry) const {
+    // From the last key back, the run that the removal takes out, each line
+    // compared with the key that would be written in its place.
+    const std::vector<Line>& lines = section.lines;
+    std::string key;
+    std::string value;
+    size_t i = section.lastKey;
+    for (size_t j = count; j-- > 0; --i) {
+        const Line& line = lines[i];
+        if (line.kind != kKey || !line.first || line.eol != kCrLf) {
+            return false;
+        }
+        entry(j, key, value);
+        const std::string_view text = Text(line);
+        const std::string encoded = EncodeValue(value);
+        if (text.size() != key.size() + 1 + encoded.size() || !text.starts_with(key) ||
+            text[key.size()] != '=' || !text.ends_with(encoded) || !remove(FoldName(key))) {
+            return false;
+        }
+    }
+    // Before the run, the last key that stays (or the header), and nothing
+    // taken out before it; after the run, no empty LF line that the last key's
+    // lone CR would join.
+    if (lines[i].kind != kKey && lines[i].kind != kHeader) {
+        return false;
+    }
+    for (size_t k = 1; k <= i; ++k) {
+        if (lines[k].kind == kKey && remove(FoldedKeyOf(lines[k]))) {
+            return false;
+        }
+    }
+    const size_t after = section.lastKey + 1;
+    return !(after < lines.size() && lines[after].length == 0 && lines[after].eol == kLf &&
+             lines[i].eol == kCr);
+}
+
 bool ProfileDocument::ReplaceKeys(
     std::string_view section, const std::function<bool(std::string_view folded)>& remove,
     size_t count,
@@ -742,6 +810,9 @@ bool ProfileDocument::ReplaceKeys(
     Section* found = FindSection(FoldName(section));
     if (found == nullptr || count == 0) {
         return oneByOne();
+    }
+    if (WouldRewriteAsItIs(*found, remove, count, entry)) {
+        return false;
     }
     // The lines the removal takes out; after it, the new keys go after the
     // last key that stays. When the lines taken out are exactly the run that

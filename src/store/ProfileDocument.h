@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -139,11 +140,43 @@ private:
     void IndexKey(Section& section, size_t line, std::string_view folded);
     void ReserveKeys(Section& section, size_t count);
     void Reindex(Section& section);
+    // Fills a section's table of keys as its key lines come, each into its
+    // slot a few keys after its hash is known, the slot fetched meanwhile: a
+    // table of 100,000 names does not fit in the processor's cache, and
+    // waiting for each slot in turn would cost most. Marks the first line of
+    // each name.
+    class KeyIndexer {
+    public:
+        KeyIndexer(const ProfileDocument& document, Section& section, size_t keyLines);
+        void Add(size_t line, std::string folded);
+        void Finish();
+
+    private:
+        static constexpr size_t kAhead = 8;
+        struct Pending {
+            size_t line = 0;
+            uint32_t hash = 0;
+            std::string folded;
+        };
+        void Insert(Pending& key);
+
+        const ProfileDocument& document_;
+        Section& section_;
+        std::array<Pending, kAhead> pending_;
+        size_t queued_ = 0;
+    };
     void FindLastKey(Section& section);
     // Takes out the lines marked in `doomed`, then joins a line ending in a
     // lone CR and an empty line ending in LF that the gaps bring together,
     // as a fresh read of the bytes would have them.
     void RemoveLines(Section& section, const std::vector<bool>& doomed);
+    // Whether ReplaceKeys would leave the section as it is: the keys it takes
+    // out are the last ones, each exactly the key written in its place. One
+    // walk, and the usual save of starts that did not change.
+    bool WouldRewriteAsItIs(
+        const Section& section, const std::function<bool(std::string_view folded)>& remove,
+        size_t count,
+        const std::function<void(size_t j, std::string& key, std::string& value)>& entry) const;
     bool SetIn(Section* found, std::string_view section, std::string_view key,
                std::string_view value);
 
