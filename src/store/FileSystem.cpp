@@ -110,6 +110,47 @@ int FileSystem::ReadWhole(const std::string& path, std::string& bytes, FileStamp
     return error;
 }
 
+int FileSystem::CompareWhole(const std::string& path, std::string_view bytes, bool& same,
+                             FileStamp& stamp) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = 0;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+    } else {
+        stamp = StampOf(info);
+        same = true;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                error = errno;
+                break;
+            }
+            if (got == 0) {
+                same = same && bytes.empty();
+                break;
+            }
+            const std::string_view piece(buffer, static_cast<size_t>(got));
+            if (!bytes.starts_with(piece)) {
+                same = false;
+                break;
+            }
+            bytes.remove_prefix(piece.size());
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
 int FileSystem::CreateFile(const std::string& path, mode_t mode, int& fd) {
     // A new file or none: never one that another writer has open.
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);

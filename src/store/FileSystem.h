@@ -45,6 +45,10 @@ public:
     // EISDIR for a directory, ENXIO for anything else that is not a regular
     // file (a named pipe, a socket, a device); never waits on one.
     virtual int ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp);
+    // Whether the file holds exactly `bytes`, read in pieces, so that a large
+    // file is never held twice; errors as ReadWhole.
+    virtual int CompareWhole(const std::string& path, std::string_view bytes, bool& same,
+                             FileStamp& stamp);
 
     virtual int CreateFile(const std::string& path, mode_t mode, int& fd);
     virtual int WriteAll(int fd, std::string_view bytes);

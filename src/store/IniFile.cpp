@@ -39,6 +39,15 @@ const ProfileDocument& TIniFile::Current() {
         return document_;
     }
     const int64_t readStart = FileClockNow();
+    if (known && racy_ && cached_->SameVersion(stamp)) {
+        // Most likely the same bytes still: compared without a second copy.
+        bool same = false;
+        if (fs_.CompareWhole(path_, document_.Source(), same, stamp) == 0 && same) {
+            cached_ = stamp;
+            racy_ = MayChangeUnseen(stamp, readStart);
+            return document_;
+        }
+    }
     std::string bytes;
     const int readError = statError != 0 ? statError : fs_.ReadWhole(path_, bytes, stamp);
     if (known && readError == 0 && bytes == document_.Source()) {

@@ -71,6 +71,10 @@ public:
     int ReadWhole(const std::string& file, std::string& bytes, FileStamp& stamp) override {
         return Coarsen(FaultyFileSystem::ReadWhole(file, bytes, stamp), stamp);
     }
+    int CompareWhole(const std::string& file, std::string_view bytes, bool& same,
+                     FileStamp& stamp) override {
+        return Coarsen(FaultyFileSystem::CompareWhole(file, bytes, same, stamp), stamp);
+    }
 
 private:
     static int Coarsen(int error, FileStamp& stamp) {
