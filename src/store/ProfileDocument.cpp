@@ -761,6 +761,8 @@ bool ProfileDocument::WouldRewriteAsItIs(
             return false;
         }
         entry(j, key, value);
+        CheckKeyName(key);
+        CheckValue(key, value);
         const std::string_view text = Text(line);
         const std::string encoded = EncodeValue(value);
         if (text.size() != key.size() + 1 + encoded.size() || !text.starts_with(key) ||
@@ -798,21 +800,23 @@ bool ProfileDocument::ReplaceKeys(
         }
         return changed;
     };
-    // Every name first, so that a refusal changes nothing.
     if (count > 0) {
         CheckSectionName(section);
     }
+    Section* found = FindSection(FoldName(section));
+    // The usual save of starts that did not change, seen in one walk, which
+    // checks every name on its way.
+    if (found != nullptr && count > 0 && WouldRewriteAsItIs(*found, remove, count, entry)) {
+        return false;
+    }
+    // Every name first, so that a refusal changes nothing.
     for (size_t j = 0; j < count; ++j) {
         entry(j, key, value);
         CheckKeyName(key);
         CheckValue(key, value);
     }
-    Section* found = FindSection(FoldName(section));
     if (found == nullptr || count == 0) {
         return oneByOne();
-    }
-    if (WouldRewriteAsItIs(*found, remove, count, entry)) {
-        return false;
     }
     // The lines the removal takes out; after it, the new keys go after the
     // last key that stays. When the lines taken out are exactly the run that

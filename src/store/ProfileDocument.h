@@ -172,7 +172,8 @@ private:
     void RemoveLines(Section& section, const std::vector<bool>& doomed);
     // Whether ReplaceKeys would leave the section as it is: the keys it takes
     // out are the last ones, each exactly the key written in its place. One
-    // walk, and the usual save of starts that did not change.
+    // walk, and the usual save of starts that did not change. Raises the
+    // Error of a name or value met on the way that cannot be written.
     bool WouldRewriteAsItIs(
         const Section& section, const std::function<bool(std::string_view folded)>& remove,
         size_t count,
