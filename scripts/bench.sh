@@ -13,8 +13,10 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIMVESK_BENCHMAR
 cmake --build build-bench --target pimvesk_bench pimvesk_starts_memory
 
 json=build-bench/bench.json
-build-bench/bench/pimvesk_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_out="$json" --benchmark_out_format=json "$@"
+# The repetitions of all sizes interleaved, so that a ratio of two sizes
+# compares runs made under the same load of a shared machine.
+build-bench/bench/pimvesk_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json "$@"
 
 # Linear growth means about 10 for ten times the starts (medians of the runs).
 awk '
