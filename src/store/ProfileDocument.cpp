@@ -171,6 +171,11 @@ size_t SlotOf(uint32_t hash, size_t capacity) {
     return static_cast<size_t>((uint64_t{hash} * capacity) >> 32);
 }
 
+// The slot after `slot`, round to the first (no division: it is on every probe).
+size_t NextSlot(size_t slot, size_t capacity) {
+    return slot + 1 == capacity ? 0 : slot + 1;
+}
+
 constexpr uint32_t kEmptySlot = UINT32_MAX;
 
 }  // namespace
@@ -253,7 +258,7 @@ size_t ProfileDocument::FindKey(const Section& section, std::string_view folded)
     }
     const uint32_t hash = HashName(folded);
     const size_t capacity = section.keys.size();
-    for (size_t slot = SlotOf(hash, capacity);; slot = (slot + 1) % capacity) {
+    for (size_t slot = SlotOf(hash, capacity);; slot = NextSlot(slot, capacity)) {
         const KeySlot& entry = section.keys[slot];
         if (entry.line == kEmptySlot) {
             return kNoLine;
@@ -268,7 +273,7 @@ void ProfileDocument::PlaceKey(std::vector<KeySlot>& slots, KeySlot entry) {
     const size_t capacity = slots.size();
     size_t slot = SlotOf(entry.hash, capacity);
     while (slots[slot].line != kEmptySlot) {
-        slot = (slot + 1) % capacity;
+        slot = NextSlot(slot, capacity);
     }
     slots[slot] = entry;
 }
@@ -337,7 +342,7 @@ void ProfileDocument::KeyIndexer::Insert(Pending& key) {
             seen = true;
             break;
         }
-        slot = (slot + 1) % capacity;
+        slot = NextSlot(slot, capacity);
     }
     section_.lines[key.line].first = seen ? 0 : 1;
     if (seen) {
