@@ -28,25 +28,25 @@ int DigitValue(char c, int base) {
     return value < base ? value : -1;
 }
 
-// Blanks (space, tab), a sign, then decimal digits or "$", "x", "X", "0x",
-// "0X" and hexadecimal digits, nothing after; the value fits 32 signed bits.
+// Blanks (space, tab, vertical tab), then a sign and decimal digits, or "$",
+// "x", "X", "0x", "0X" and hexadecimal digits without a sign, nothing after;
+// the value fits 32 signed bits.
 std::optional<int32_t> Reference(const std::string& text) {
-    size_t i = text.find_first_not_of(" \t");
+    size_t i = text.find_first_not_of(" \t\v");
     if (i == std::string::npos) {
         return std::nullopt;
     }
     bool negative = false;
-    if (text[i] == '+' || text[i] == '-') {
-        negative = text[i] == '-';
-        ++i;
-    }
     int base = 10;
     if (text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0) {
         base = 16;
         i += 2;
-    } else if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+    } else if (text[i] == '$' || text[i] == 'x' || text[i] == 'X') {
         base = 16;
         i += 1;
+    } else if (text[i] == '+' || text[i] == '-') {
+        negative = text[i] == '-';
+        ++i;
     }
     const std::string digits = text.substr(std::min(i, text.size()));
     if (digits.empty()) {

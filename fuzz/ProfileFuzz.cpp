@@ -6,6 +6,7 @@
 // Input: the file (a FuzzedDataProvider string), then operations.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -162,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         const std::string key = PickName(data, keys);
         const std::string foldedSection = FoldName(section);
         const std::string foldedKey = FoldName(key);
-        const int op = data.ConsumeIntegralInRange(0, 3);
+        const int op = data.ConsumeIntegralInRange(0, 4);
 
         // The same change made to a fresh read of the bytes must give the
         // same bytes: the document in memory never parts from its file.
@@ -202,6 +203,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             std::erase_if(expected,
                           [&](const auto& entry) { return entry.first.first == foldedSection; });
             CheckOnlyRemoved(beforeBytes, document.Serialize());
+        } else if (op == 4) {
+            // The one-walk rewrite against the removal and the writes it stands for.
+            const char first = key.empty() ? '0' : FoldName(key)[0];
+            const auto picked = [first](std::string_view name) {
+                return !name.empty() && name[0] == first;
+            };
+            std::vector<std::pair<std::string, std::string>> entries;
+            const size_t wanted = data.ConsumeIntegralInRange<size_t>(0, 4);
+            for (size_t i = 0; i < wanted; ++i) {
+                const std::string name = PickName(data, keys);
+                const bool taken = std::any_of(entries.begin(), entries.end(), [&](const auto& e) {
+                    return FoldName(e.first) == FoldName(name);
+                });
+                if (!taken) {
+                    entries.emplace_back(name, data.ConsumeRandomLengthString(8));
+                }
+            }
+            bool changed = false;
+            try {
+                changed =
+                    document.ReplaceKeys(section, picked, entries.size(),
+                                         [&](size_t j, std::string& name, std::string& value) {
+                                             name = entries[j].first;
+                                             value = entries[j].second;
+                                         });
+            } catch (const Error&) {
+                Check(document.Serialize() == beforeBytes, "a refused rewrite changed the file");
+                continue;
+            }
+            Check(changed || document.Serialize() == beforeBytes,
+                  "a rewrite that said it changed nothing changed the file");
+            fresh.RemoveKeysIf(section, picked);
+            std::erase_if(expected, [&](const auto& entry) {
+                return entry.first.first == foldedSection && picked(entry.first.second);
+            });
+            for (const auto& [name, value] : entries) {
+                fresh.Set(section, name, value);
+                expected[{foldedSection, FoldName(name)}] = value;
+            }
         } else {
             const char first = key.empty() ? '0' : FoldName(key)[0];
             const auto picked = [first](std::string_view name) {

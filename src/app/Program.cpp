@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "app/RunningInstance.h"
+#include "platform/Error.h"
 #include "platform/InstanceLock.h"
+#include "store/Leftovers.h"
 #include "store/Paths.h"
 #include "ui/Dialogs.h"
 #include "ui/Guard.h"
@@ -58,6 +60,15 @@ int RunPimVesk(const std::string& home) {
         CurrentDialogs().ShowMessage(nullptr, "PimVesk はすでに起動しています");
         return 0;
     }
+    if (lock.Result() == InstanceLock::State::kUnavailable) {
+        // Never unlocked: a second window on the same files would undo this one's saves.
+        const ShutdownSignals sessionEnd(nullptr);
+        ShowErrorBox(nullptr,
+                     QString::fromStdString(CannotLockMessage(home + ".lock", lock.Error())));
+        return 1;
+    }
+    // With the lock held no save of ours is under way: what a killed one left goes.
+    RemoveLeftoverTemporaries(DefaultFileSystem(), SettingsPathFor(ProgramPathIn(home)));
     TForm1 form(ProgramPathIn(home));
     TMemoForm memoForm(&form);
     form.AttachMemoForm(&memoForm);

@@ -32,13 +32,15 @@ std::string ParentOf(const std::string& path) {
 }  // namespace
 
 std::string ReadInputFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a named pipe would wait for a writer that never comes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         throw Error(CannotReadMessage(path, errno));
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    const int statError = ::fstat(fd, &info) != 0 ? errno : 0;
+    if (statError != 0 || !S_ISREG(info.st_mode)) {
+        const int error = statError != 0 ? statError : S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
         ::close(fd);
         throw Error(CannotReadMessage(path, error));
     }

@@ -27,8 +27,11 @@ int32_t CompareDates(TDateTime a, TDateTime b) {
 }
 
 void SortDates(std::vector<TDateTime>& dates) {
-    std::sort(dates.begin(), dates.end(),
-              [](TDateTime a, TDateTime b) { return CompareDates(a, b) < 0; });
+    const auto before = [](TDateTime a, TDateTime b) { return CompareDates(a, b) < 0; };
+    // Mostly sorted already (loaded from keys in order): one look instead of a sort.
+    if (!std::is_sorted(dates.begin(), dates.end(), before)) {
+        std::sort(dates.begin(), dates.end(), before);
+    }
 }
 
 int32_t CalcAverage(std::vector<TDateTime>& periods) {

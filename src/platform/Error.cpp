@@ -26,6 +26,8 @@ std::string Cause(int error) {
             return "（途中にフォルダーでないものがあります）";
         case EISDIR:
             return "（フォルダーです）";
+        case ENXIO:  // what opening a socket gives, and what we give a named pipe
+            return "（通常のファイルではありません）";
         case EILSEQ:
             return "（CP932 でない文字コードのファイルです）";
         default:
@@ -66,6 +68,10 @@ std::string CannotWriteMessage(std::string_view path, int error) {
 
 std::string CannotReadMessage(std::string_view path, int error) {
     return CannotReadMessage(path) + Cause(error);
+}
+
+std::string CannotLockMessage(std::string_view path, int error) {
+    return std::string(path) + " をロックできないため、PimVesk を起動できません" + Cause(error);
 }
 
 std::string BadDateMessage() {

@@ -22,6 +22,8 @@ std::string CannotReadMessage(std::string_view path);        // "%s を読み込
 // An `error` of 0 adds nothing.
 std::string CannotWriteMessage(std::string_view path, int error);
 std::string CannotReadMessage(std::string_view path, int error);
+// "%s をロックできないため、PimVesk を起動できません（cause）"
+std::string CannotLockMessage(std::string_view path, int error);
 std::string BadDateMessage();
 
 // Text quoted in a message, with each NUL shown as U+FFFD: a message travels

@@ -16,13 +16,16 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // kUnavailable when the lock file cannot be made (a read-only home, say):
-    // then nothing stops a second start, but nothing stops this one either.
+    // kUnavailable when the lock file can be neither made nor opened: then
+    // nothing would stop a second start, so the caller must not run.
     State Result() const { return state_; }
+    // Why, when kUnavailable: an errno value.
+    int Error() const { return error_; }
 
 private:
     int fd_ = -1;
     State state_ = State::kUnavailable;
+    int error_ = 0;
 };
 
 }  // namespace pimvesk

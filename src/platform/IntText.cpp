@@ -24,12 +24,8 @@ int HexDigit(char c) {
 
 std::optional<int32_t> TryStrToInt(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
+    // The same blanks that the profile reader trims around a value.
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\v')) {
         ++i;
     }
     int base = 10;
@@ -40,6 +36,12 @@ std::optional<int32_t> TryStrToInt(std::string_view text) {
                (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         base = 16;
         i += 2;
+    }
+    // A sign only before decimal digits: "-$10" is no number.
+    bool negative = false;
+    if (base == 10 && i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
     }
     if (i == text.size()) {
         return std::nullopt;

@@ -7,9 +7,10 @@
 
 namespace pimvesk {
 
-// Optional leading blanks, an optional sign, then decimal digits (leading zeros
-// allowed) or a hexadecimal number after "$", "x", "X", "0x" or "0X"; nothing may
-// follow and the value must fit a signed 32-bit integer.
+// Optional leading blanks (space, tab, vertical tab), then an optional sign and
+// decimal digits (leading zeros allowed), or a hexadecimal number after "$", "x",
+// "X", "0x" or "0X" (no sign); nothing may follow and the value must fit a
+// signed 32-bit integer.
 std::optional<int32_t> TryStrToInt(std::string_view text);
 
 // As TryStrToInt, raising "'%s' は整数ではありません" on failure. The text is taken as

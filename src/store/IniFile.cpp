@@ -27,24 +27,44 @@ const ProfileDocument& TIniFile::Current() {
     if (statError == ENOENT || statError == ENOTDIR) {
         if (!(cached_ && missing_)) {
             document_ = ProfileDocument();
-            diskBytes_.clear();
             cached_ = FileStamp{};
             missing_ = true;
             unreadable_ = false;
         }
+        loaded_ = true;
         return document_;
     }
-    if (statError == 0 && cached_ && !missing_ && !unreadable_ && cached_->SameVersion(stamp)) {
+    const bool known = statError == 0 && cached_ && !missing_ && !unreadable_;
+    if (known && !racy_ && cached_->SameVersion(stamp)) {
         return document_;
+    }
+    const int64_t readStart = FileClockNow();
+    if (known && racy_ && cached_->SameVersion(stamp)) {
+        // Most likely the same bytes still: compared without a second copy.
+        bool same = false;
+        if (fs_.CompareWhole(path_, document_.Source(), same, stamp) == 0 && same) {
+            cached_ = stamp;
+            racy_ = MayChangeUnseen(stamp, readStart);
+            return document_;
+        }
     }
     std::string bytes;
     const int readError = statError != 0 ? statError : fs_.ReadWhole(path_, bytes, stamp);
+    if (known && readError == 0 && bytes == document_.Source()) {
+        cached_ = stamp;
+        racy_ = MayChangeUnseen(stamp, readStart);
+        return document_;
+    }
+    racy_ = readError == 0 && MayChangeUnseen(stamp, readStart);
     missing_ = readError == ENOENT;
     unreadable_ = (readError != 0 && !missing_) || IsUtf16(bytes);
     readError_ = readError != 0 ? readError : EILSEQ;
-    neverWrite_ = neverWrite_ || unreadable_;
-    document_ = unreadable_ ? ProfileDocument() : ProfileDocument(bytes);
-    diskBytes_ = unreadable_ ? std::string() : std::move(bytes);
+    neverWrite_ = neverWrite_ || (unreadable_ && !loaded_);
+    loaded_ = loaded_ || !unreadable_;
+    document_ = ProfileDocument();  // before the new one is built: one at a time in memory
+    if (!unreadable_) {
+        document_ = ProfileDocument(std::move(bytes));
+    }
     // An unreadable file is looked at again at the next read.
     cached_ = unreadable_ ? std::nullopt : std::optional<FileStamp>(stamp);
     return document_;
@@ -73,6 +93,14 @@ bool TIniFile::ReadFlag(std::string_view section, std::string_view key, bool def
 
 ProfileDocument::KeyValues TIniFile::ReadSection(std::string_view section) {
     return Current().SectionValues(section);
+}
+
+size_t TIniFile::KeyCount(std::string_view section) {
+    return Current().KeyCount(section);
+}
+
+void TIniFile::ForEachKey(std::string_view section, const ProfileDocument::KeyVisitor& visit) {
+    Current().ForEachKey(section, visit);
 }
 
 std::vector<std::string> TIniFile::ListSections() {
@@ -115,17 +143,51 @@ void TIniFile::WriteFlag(std::string_view section, std::string_view key, bool fl
     WriteText(section, key, flag ? "1" : "0");
 }
 
+std::string TIniFile::RefusalMessage() const {
+    if (neverWrite_) {
+        return CannotWriteMessage(path_) + "（読み込めなかったファイルは上書きしません）";
+    }
+    return CannotWriteMessage(path_, readError_);
+}
+
+void TIniFile::RefuseRemovalFromUnknown() const {
+    // A file that could not be read holds nothing we can see: a removal from
+    // it would seem done while what it removes stays in the file.
+    if (neverWrite_ || unreadable_) {
+        throw Error(RefusalMessage());
+    }
+}
+
 void TIniFile::RemoveKey(std::string_view section, std::string_view key) {
-    Apply([&](ProfileDocument& document) { return document.RemoveKey(section, key); });
+    Apply([&](ProfileDocument& document) {
+        RefuseRemovalFromUnknown();
+        return document.RemoveKey(section, key);
+    });
 }
 
 void TIniFile::RemoveKeysIf(std::string_view section,
                             const std::function<bool(std::string_view folded)>& remove) {
-    Apply([&](ProfileDocument& document) { return document.RemoveKeysIf(section, remove); });
+    Apply([&](ProfileDocument& document) {
+        RefuseRemovalFromUnknown();
+        return document.RemoveKeysIf(section, remove);
+    });
+}
+
+void TIniFile::ReplaceKeys(
+    std::string_view section, const std::function<bool(std::string_view folded)>& remove,
+    size_t count,
+    const std::function<void(size_t j, std::string& key, std::string& value)>& entry) {
+    Apply([&](ProfileDocument& document) {
+        RefuseRemovalFromUnknown();
+        return document.ReplaceKeys(section, remove, count, entry);
+    });
 }
 
 void TIniFile::RemoveSection(std::string_view section) {
-    Apply([&](ProfileDocument& document) { return document.RemoveSection(section); });
+    Apply([&](ProfileDocument& document) {
+        RefuseRemovalFromUnknown();
+        return document.RemoveSection(section);
+    });
 }
 
 void TIniFile::BeginBatch() {
@@ -140,30 +202,39 @@ void TIniFile::CommitBatch() {
         return;
     }
     batchChanged_ = false;
-    if (neverWrite_) {
+    // After a failed first look, or on a file that could not be read when
+    // the batch began (the next write reads it again): its content is unknown.
+    if (neverWrite_ || unreadable_) {
         cached_.reset();
-        throw Error(CannotWriteMessage(path_) + "（読み込めなかったファイルは上書きしません）");
+        throw Error(RefusalMessage());
     }
-    std::string bytes = document_.Serialize();
     // Operations that undo each other (a key removed and written again) leave
     // the file as it was: nothing to write.
-    if (bytes == diskBytes_ && !missing_) {
+    if (!missing_ && document_.SerializesTo(document_.Source())) {
         return;
     }
+    // Written in pieces straight from the document: a long list of starts is
+    // never held twice. Memory is ahead of the disk from here, whatever the
+    // write's outcome: the next read reads the file again.
+    const auto forget = [this] {
+        document_ = ProfileDocument();
+        cached_.reset();
+    };
     try {
-        ReplaceFileAtomically(fs_, path_, bytes);
-        diskBytes_ = std::move(bytes);
+        ReplaceFileAtomically(fs_, path_, [this](int fd) {
+            int error = 0;
+            document_.SerializeInPieces([&](std::string_view piece) {
+                if (error == 0) {
+                    error = fs_.WriteAll(fd, piece);
+                }
+            });
+            return error;
+        });
     } catch (...) {
-        cached_.reset();  // memory is ahead of the disk: read it again
+        forget();
         throw;
     }
-    FileStamp stamp;
-    if (fs_.Stat(path_, stamp) == 0) {
-        cached_ = stamp;
-        missing_ = false;
-    } else {
-        cached_.reset();
-    }
+    forget();
 }
 
 void TIniFile::DiscardBatch() {

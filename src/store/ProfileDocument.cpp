@@ -1,6 +1,9 @@
 #include "store/ProfileDocument.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/Cp932.h"
@@ -145,6 +148,36 @@ void CheckKeyName(std::string_view key) {
     }
 }
 
+// The key name of a key line: up to its first '=', blanks trimmed.
+std::string_view KeyName(std::string_view text) {
+    return Trim(text.substr(0, text.find('=')));
+}
+
+uint32_t HashName(std::string_view folded) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (char c : folded) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    // Spread every bit over the high ones (names such as "17" and "71" differ little).
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    return static_cast<uint32_t>((hash ^ (hash >> 33)) >> 32);
+}
+
+// A slot of a table of `capacity` slots.
+size_t SlotOf(uint32_t hash, size_t capacity) {
+    return static_cast<size_t>((uint64_t{hash} * capacity) >> 32);
+}
+
+// The slot after `slot`, round to the first (no division: it is on every probe).
+size_t NextSlot(size_t slot, size_t capacity) {
+    return slot + 1 == capacity ? 0 : slot + 1;
+}
+
+constexpr uint32_t kEmptySlot = UINT32_MAX;
+
 }  // namespace
 
 bool ProfileDocument::CanHoldValue(std::string_view value) {
@@ -170,96 +203,319 @@ std::string FoldName(std::string_view name) {
     return folded;
 }
 
-void ProfileDocument::Section::Index() {
-    keys.clear();
-    size_t keyLines = 0;
-    for (const Line& line : lines) {
-        keyLines += line.kind == Line::kKey ? 1 : 0;
+std::string_view ProfileDocument::EolText(uint32_t eol) {
+    switch (eol) {
+        case kCrLf:
+            return "\r\n";
+        case kLf:
+            return "\n";
+        case kCr:
+            return "\r";
+        default:
+            return "";
     }
-    keys.reserve(keyLines);  // one table for the whole section, never grown in steps
-    lastKey = lines.begin();
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
-        if (it->kind == Line::kKey) {
-            const auto [named, added] = keys.try_emplace(it->folded, NamedLines{it, {}});
-            it->firstOfName = added;
-            if (!added) {
-                named->second.later.push_back(it);
-            }
-            lastKey = it;
+}
+
+std::string_view ProfileDocument::Text(const Line& line) const {
+    const std::string& buffer = line.added ? added_ : source_;
+    if (line.length == kLong) {
+        const LongRef& place = longs_[line.ref];
+        return std::string_view(buffer).substr(place.start, place.length);
+    }
+    return std::string_view(buffer).substr(line.ref, line.length);
+}
+
+ProfileDocument::Line ProfileDocument::Place(size_t start, size_t length, bool added, Eol eol,
+                                             Kind kind) {
+    Line line;
+    if (start <= UINT32_MAX && length < kLong) {
+        line.ref = static_cast<uint32_t>(start);
+        line.length = static_cast<uint32_t>(length);
+    } else {
+        line.ref = static_cast<uint32_t>(longs_.size());
+        line.length = kLong;
+        longs_.push_back({start, length});
+    }
+    line.added = added ? 1 : 0;
+    line.eol = eol;
+    line.kind = kind;
+    return line;
+}
+
+ProfileDocument::Line ProfileDocument::AddLine(std::string_view text, Eol eol, Kind kind) {
+    const size_t start = added_.size();
+    added_ += text;
+    return Place(start, text.size(), true, eol, kind);
+}
+
+std::string ProfileDocument::FoldedKeyOf(const Line& line) const {
+    return FoldName(KeyName(Text(line)));
+}
+
+size_t ProfileDocument::FindKey(const Section& section, std::string_view folded) const {
+    if (section.keys.empty()) {
+        return kNoLine;
+    }
+    const uint32_t hash = HashName(folded);
+    const size_t capacity = section.keys.size();
+    for (size_t slot = SlotOf(hash, capacity);; slot = NextSlot(slot, capacity)) {
+        const KeySlot& entry = section.keys[slot];
+        if (entry.line == kEmptySlot) {
+            return kNoLine;
+        }
+        if (entry.hash == hash && FoldedKeyOf(section.lines[entry.line]) == folded) {
+            return entry.line;
         }
     }
 }
 
-void ProfileDocument::Section::JoinSplitBreaks(const std::vector<Lines::iterator>& gapEnds) {
-    for (const Lines::iterator& next : gapEnds) {
-        if (next == lines.end() || next == lines.begin() || !next->text.empty() ||
-            next->eol != "\n" || std::prev(next)->eol != "\r") {
+void ProfileDocument::PlaceKey(std::vector<KeySlot>& slots, KeySlot entry) {
+    const size_t capacity = slots.size();
+    size_t slot = SlotOf(entry.hash, capacity);
+    while (slots[slot].line != kEmptySlot) {
+        slot = NextSlot(slot, capacity);
+    }
+    slots[slot] = entry;
+}
+
+void ProfileDocument::ReserveKeys(Section& section, size_t count) {
+    // At most three slots in four taken, so that a probe ends soon.
+    const size_t needed = count + count / 3 + 8;
+    if (section.keys.size() >= needed) {
+        return;
+    }
+    std::vector<KeySlot> old = std::move(section.keys);
+    section.keys.assign(needed + needed / 2, KeySlot{kEmptySlot, 0});
+    for (const KeySlot& entry : old) {
+        if (entry.line != kEmptySlot) {
+            PlaceKey(section.keys, entry);
+        }
+    }
+}
+
+void ProfileDocument::IndexKey(Section& section, size_t line, std::string_view folded) {
+    ReserveKeys(section, section.keyCount + 1);
+    PlaceKey(section.keys, KeySlot{static_cast<uint32_t>(line), HashName(folded)});
+    ++section.keyCount;
+}
+
+ProfileDocument::KeyIndexer::KeyIndexer(const ProfileDocument& document, Section& section,
+                                        size_t keyLines)
+    : document_(document), section_(section) {
+    section.keys.clear();
+    section.keyCount = 0;
+    section.duplicates = 0;
+    if (keyLines > 0) {
+        // One table for the whole section, never grown in steps.
+        section.keys.assign(keyLines + keyLines / 3 + 8, KeySlot{kEmptySlot, 0});
+    }
+}
+
+void ProfileDocument::KeyIndexer::Add(size_t line, std::string folded) {
+    Pending& next = pending_[queued_ % kAhead];
+    if (queued_ >= kAhead) {
+        Insert(next);  // the one kAhead keys back, whose slot is fetched by now
+    }
+    next.line = line;
+    next.hash = HashName(folded);
+    next.folded = std::move(folded);
+    __builtin_prefetch(&section_.keys[SlotOf(next.hash, section_.keys.size())]);
+    ++queued_;
+}
+
+void ProfileDocument::KeyIndexer::Finish() {
+    for (size_t k = queued_ > kAhead ? queued_ - kAhead : 0; k < queued_; ++k) {
+        Insert(pending_[k % kAhead]);
+    }
+    queued_ = 0;
+}
+
+void ProfileDocument::KeyIndexer::Insert(Pending& key) {
+    std::vector<KeySlot>& keys = section_.keys;
+    const size_t capacity = keys.size();
+    size_t slot = SlotOf(key.hash, capacity);
+    bool seen = false;
+    while (keys[slot].line != kEmptySlot) {
+        const KeySlot& entry = keys[slot];
+        if (entry.hash == key.hash &&
+            document_.FoldedKeyOf(section_.lines[entry.line]) == key.folded) {
+            seen = true;
+            break;
+        }
+        slot = NextSlot(slot, capacity);
+    }
+    section_.lines[key.line].first = seen ? 0 : 1;
+    if (seen) {
+        ++section_.duplicates;
+    } else {
+        keys[slot] = KeySlot{static_cast<uint32_t>(key.line), key.hash};
+        ++section_.keyCount;
+    }
+}
+
+void ProfileDocument::Reindex(Section& section) {
+    size_t keyLines = 0;
+    for (const Line& line : section.lines) {
+        keyLines += line.kind == kKey ? 1 : 0;
+    }
+    KeyIndexer indexer(*this, section, keyLines);
+    for (size_t i = 0; i < section.lines.size(); ++i) {
+        if (section.lines[i].kind == kKey) {
+            indexer.Add(i, FoldedKeyOf(section.lines[i]));
+        }
+    }
+    indexer.Finish();
+    FindLastKey(section);
+}
+
+void ProfileDocument::FindLastKey(Section& section) {
+    section.lastKey = 0;
+    for (size_t i = section.lines.size(); i-- > 0;) {
+        if (section.lines[i].kind == kKey || section.lines[i].kind == kHeader) {
+            section.lastKey = i;
+            return;
+        }
+    }
+}
+
+void ProfileDocument::RemoveLines(Section& section, const std::vector<bool>& doomed) {
+    std::vector<Line>& lines = section.lines;
+    std::vector<size_t> gapEnds;  // in the kept lines: each the first line after a gap
+    size_t kept = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (doomed[i]) {
+            if (gapEnds.empty() || gapEnds.back() != kept) {
+                gapEnds.push_back(kept);
+            }
             continue;
         }
-        std::prev(next)->eol = "\r\n";
-        lines.erase(next);
+        lines[kept++] = lines[i];
     }
+    lines.resize(kept);
+    // A line ending in a lone CR now followed by an empty line ending in LF
+    // reads as one line ending in CRLF.
+    std::vector<bool> joined(lines.size(), false);
+    bool any = false;
+    for (size_t next : gapEnds) {
+        if (next == 0 || next >= lines.size() || lines[next].length != 0 ||
+            lines[next].eol != kLf || lines[next - 1].eol != kCr) {
+            continue;
+        }
+        lines[next - 1].eol = kCrLf;
+        joined[next] = any = true;
+    }
+    if (any) {
+        size_t to = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (!joined[i]) {
+                lines[to++] = lines[i];
+            }
+        }
+        lines.resize(to);
+    }
+    Reindex(section);
 }
 
-ProfileDocument::ProfileDocument(std::string_view bytes) {
-    sections_.emplace_back();  // the lines before the first section
-    size_t start = 0;
-    bool firstLine = true;
-    LineEnds lineEnds(bytes);
-    while (start < bytes.size()) {
-        size_t end = lineEnds.Next(start);
-        Line line;
-        if (end == std::string_view::npos) {
-            line.text = bytes.substr(start);
-            start = bytes.size();
-        } else {
-            line.text = bytes.substr(start, end - start);
-            const size_t eolLength =
-                bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
-            line.eol = eolLength == 2 ? "\r\n" : bytes[end] == '\r' ? "\r" : "\n";
-            start = end + eolLength;
+ProfileDocument::ProfileDocument(std::string bytes) : source_(std::move(bytes)) {
+    const std::string_view text = source_;
+    // Each line in turn: where it starts, its length and its line ending.
+    const auto forEachLine = [text](const auto& visit) {
+        size_t start = 0;
+        LineEnds lineEnds(text);
+        while (start < text.size()) {
+            const size_t end = lineEnds.Next(start);
+            const size_t lineStart = start;
+            if (end == std::string_view::npos) {
+                start = text.size();
+                visit(lineStart, text.size() - lineStart, kNoEol);
+                continue;
+            }
+            const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+            start = end + (crlf ? 2 : 1);
+            visit(lineStart, end - lineStart, crlf ? kCrLf : text[end] == '\r' ? kCr : kLf);
         }
-        const std::string_view content = Content(line.text, firstLine);
+    };
+    const auto isHeader = [](std::string_view content) {
+        return !content.empty() && content.front() == '[';
+    };
+    const auto keyName = [](std::string_view content) -> std::optional<std::string_view> {
+        const size_t equals = content.find('=');
+        if (content.empty() || content.front() == ';' || equals == std::string_view::npos) {
+            return std::nullopt;
+        }
+        return Trim(content.substr(0, equals));
+    };
+    // The lines and keys of each section counted first, so that each holds
+    // exactly its lines and its table of keys never grows in steps (100,000
+    // starts in one section).
+    std::vector<std::pair<size_t, size_t>> counts = {{0, 0}};
+    bool firstLine = true;
+    forEachLine([&](size_t start, size_t length, Eol) {
+        const std::string_view content = Content(text.substr(start, length), firstLine);
         firstLine = false;
-        if (!content.empty() && content.front() == '[') {
-            line.kind = Line::kHeader;
+        if (isHeader(content)) {
+            counts.emplace_back(0, 0);
+        } else if (counts.size() > 1 && keyName(content)) {
+            ++counts.back().second;
+        }
+        ++counts.back().first;
+    });
+    sections_.emplace_back().lines.reserve(counts[0].first);  // the lines before the first section
+    std::optional<KeyIndexer> indexer;
+    const auto finishSection = [&] {
+        if (indexer) {
+            indexer->Finish();
+            FindLastKey(sections_.back());
+        }
+    };
+    firstLine = true;
+    forEachLine([&](size_t start, size_t length, Eol eol) {
+        const std::string_view content = Content(text.substr(start, length), firstLine);
+        firstLine = false;
+        Kind kind = kOther;
+        std::optional<std::string_view> key;
+        if (isHeader(content)) {
+            finishSection();
             Section& section = sections_.emplace_back();
             section.hasHeader = true;
             section.name = HeaderName(content);
             section.folded = FoldName(section.name);
-            section.lines.push_back(std::move(line));
-            continue;
+            section.lines.reserve(counts[sections_.size() - 1].first);
+            indexer.emplace(*this, section, counts[sections_.size() - 1].second);
+            kind = kHeader;
+        } else if (!content.empty() && content.front() == ';') {
+            kind = kComment;
+        } else if (sections_.back().hasHeader && (key = keyName(content))) {
+            kind = kKey;
         }
-        if (!content.empty() && content.front() == ';') {
-            line.kind = Line::kComment;
-        } else if (sections_.back().hasHeader) {
-            const size_t equals = content.find('=');
-            if (equals != std::string_view::npos) {
-                line.kind = Line::kKey;
-                line.folded = FoldName(Trim(content.substr(0, equals)));
-            }
+        std::vector<Line>& lines = sections_.back().lines;
+        lines.push_back(Place(start, length, false, eol, kind));
+        if (kind == kKey) {
+            indexer->Add(lines.size() - 1, FoldName(*key));
         }
-        sections_.back().lines.push_back(std::move(line));
-    }
-    Reindex();
+    });
+    finishSection();
+    IndexSections();
 }
 
-ProfileDocument::ProfileDocument(const ProfileDocument& other) : sections_(other.sections_) {
-    Reindex();
+ProfileDocument::ProfileDocument(const ProfileDocument& other)
+    : source_(other.source_),
+      added_(other.added_),
+      longs_(other.longs_),
+      sections_(other.sections_) {
+    IndexSections();
 }
 
 ProfileDocument& ProfileDocument::operator=(const ProfileDocument& other) {
     if (this != &other) {
-        sections_ = other.sections_;
-        Reindex();
+        *this = ProfileDocument(other);
     }
     return *this;
 }
 
-void ProfileDocument::Reindex() {
+void ProfileDocument::IndexSections() {
     byName_.clear();
     for (auto it = sections_.begin(); it != sections_.end(); ++it) {
-        it->Index();
         if (it->hasHeader) {
             byName_[it->folded].push_back(it);
         }
@@ -270,18 +526,56 @@ std::string ProfileDocument::Serialize() const {
     size_t size = 0;
     for (const Section& section : sections_) {
         for (const Line& line : section.lines) {
-            size += line.text.size() + line.eol.size();
+            size += Text(line).size() + EolText(line.eol).size();
         }
     }
     std::string bytes;
     bytes.reserve(size);
     for (const Section& section : sections_) {
         for (const Line& line : section.lines) {
-            bytes += line.text;
-            bytes += line.eol;
+            bytes += Text(line);
+            bytes += EolText(line.eol);
         }
     }
     return bytes;
+}
+
+void ProfileDocument::SerializeInPieces(const std::function<void(std::string_view)>& sink,
+                                        size_t piece) const {
+    std::string buffer;
+    buffer.reserve(piece);
+    for (const Section& section : sections_) {
+        for (const Line& line : section.lines) {
+            const std::string_view text = Text(line);
+            if (buffer.size() + text.size() > piece && !buffer.empty()) {
+                sink(buffer);
+                buffer.clear();
+            }
+            if (text.size() >= piece) {
+                sink(text);  // a line longer than a piece goes as it is
+            } else {
+                buffer += text;
+            }
+            buffer += EolText(line.eol);
+        }
+    }
+    if (!buffer.empty()) {
+        sink(buffer);
+    }
+}
+
+bool ProfileDocument::SerializesTo(std::string_view bytes) const {
+    for (const Section& section : sections_) {
+        for (const Line& line : section.lines) {
+            for (const std::string_view part : {Text(line), EolText(line.eol)}) {
+                if (bytes.substr(0, part.size()) != part) {
+                    return false;
+                }
+                bytes.remove_prefix(part.size());
+            }
+        }
+    }
+    return bytes.empty();
 }
 
 ProfileDocument::Section* ProfileDocument::FindSection(std::string_view folded) {
@@ -300,29 +594,39 @@ std::optional<std::string> ProfileDocument::Find(std::string_view section,
     if (found == nullptr) {
         return std::nullopt;
     }
-    const auto line = found->keys.find(FoldName(key));
-    if (line == found->keys.end()) {
+    const size_t line = FindKey(*found, FoldName(key));
+    if (line == kNoLine) {
         return std::nullopt;
     }
-    const std::string& text = line->second.first->text;
-    return std::string(DecodeValue(std::string_view(text).substr(text.find('=') + 1)));
+    const std::string_view text = Text(found->lines[line]);
+    return std::string(DecodeValue(text.substr(text.find('=') + 1)));
+}
+
+size_t ProfileDocument::KeyCount(std::string_view section) const {
+    const Section* found = FindSection(FoldName(section));
+    return found == nullptr ? 0 : found->keyCount;
+}
+
+void ProfileDocument::ForEachKey(std::string_view section, const KeyVisitor& visit) const {
+    const Section* found = FindSection(FoldName(section));
+    if (found == nullptr) {
+        return;
+    }
+    for (const Line& line : found->lines) {
+        if (line.kind != kKey || !line.first) {
+            continue;
+        }
+        const std::string_view text = Text(line);
+        const size_t equals = text.find('=');
+        visit(Trim(text.substr(0, equals)), DecodeValue(text.substr(equals + 1)));
+    }
 }
 
 ProfileDocument::KeyValues ProfileDocument::SectionValues(std::string_view section) const {
     KeyValues values;
-    const Section* found = FindSection(FoldName(section));
-    if (found == nullptr) {
-        return values;
-    }
-    for (const Line& line : found->lines) {
-        if (line.kind != Line::kKey || !line.firstOfName) {
-            continue;
-        }
-        const std::string_view text = line.text;
-        const size_t equals = text.find('=');
-        values.emplace_back(Trim(Content(text.substr(0, equals), false)),
-                            DecodeValue(text.substr(equals + 1)));
-    }
+    ForEachKey(section, [&values](std::string_view key, std::string_view value) {
+        values.emplace_back(key, value);
+    });
     return values;
 }
 
@@ -340,8 +644,8 @@ void ProfileDocument::EnsureFinalLineBreak() {
     for (auto section = sections_.rbegin(); section != sections_.rend(); ++section) {
         if (!section->lines.empty()) {
             Line& last = section->lines.back();
-            if (last.eol.empty()) {
-                last.eol = "\r\n";
+            if (last.eol == kNoEol) {
+                last.eol = kCrLf;
             }
             return;
         }
@@ -349,49 +653,58 @@ void ProfileDocument::EnsureFinalLineBreak() {
 }
 
 bool ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
-    Section* found = FindSection(FoldName(section));
+    return SetIn(FindSection(FoldName(section)), section, key, value);
+}
+
+bool ProfileDocument::SetIn(Section* found, std::string_view section, std::string_view key,
+                            std::string_view value) {
     const std::string foldedKey = FoldName(key);
-    Line* existing = nullptr;
-    if (found != nullptr) {
-        if (const auto lines = found->keys.find(foldedKey); lines != found->keys.end()) {
-            existing = &*lines->second.first;
-        }
-    }
+    const size_t existing = found != nullptr ? FindKey(*found, foldedKey) : kNoLine;
     // Writing back what the file holds changes nothing, whatever it holds.
-    const size_t equals = existing != nullptr ? existing->text.find('=') : 0;
-    if (existing != nullptr &&
-        DecodeValue(std::string_view(existing->text).substr(equals + 1)) == value) {
-        return false;
+    if (existing != kNoLine) {
+        const std::string_view text = Text(found->lines[existing]);
+        if (DecodeValue(text.substr(text.find('=') + 1)) == value) {
+            return false;
+        }
     }
     CheckSectionName(section);
     CheckKeyName(key);
     CheckValue(key, value);
 
-    if (existing != nullptr) {
+    if (existing != kNoLine) {
         // Keeps the key as it is spelt in the file.
-        existing->text = existing->text.substr(0, equals + 1) + EncodeValue(value);
+        Line& line = found->lines[existing];
+        const std::string_view text = Text(line);
+        const std::string replaced =
+            std::string(text.substr(0, text.find('=') + 1)) + EncodeValue(value);
+        Line placed = AddLine(replaced, static_cast<Eol>(line.eol), kKey);
+        placed.first = 1;
+        line = placed;
         return true;
     }
-    Line keyLine{std::string(key) + "=" + EncodeValue(value), "\r\n", Line::kKey, foldedKey, true};
+    Line keyLine = AddLine(std::string(key) + "=" + EncodeValue(value), kCrLf, kKey);
+    keyLine.first = 1;
     if (found == nullptr) {
         EnsureFinalLineBreak();
         Section& added = sections_.emplace_back();
         added.hasHeader = true;
         added.name = section;
         added.folded = FoldName(section);
-        added.lines.push_back({"[" + std::string(section) + "]", "\r\n", Line::kHeader, {}});
-        added.lines.push_back(std::move(keyLine));
-        added.Index();
+        added.lines.push_back(AddLine("[" + std::string(section) + "]", kCrLf, kHeader));
+        added.lines.push_back(keyLine);
+        Reindex(added);
         byName_[added.folded].push_back(std::prev(sections_.end()));
         return true;
     }
-    Line& after = *found->lastKey;
-    if (after.eol.empty()) {
-        after.eol = "\r\n";  // the file had no final line break
+    Line& after = found->lines[found->lastKey];
+    if (after.eol == kNoEol) {
+        after.eol = kCrLf;  // the file had no final line break
     }
-    const auto inserted = found->lines.insert(std::next(found->lastKey), std::move(keyLine));
-    found->keys.try_emplace(inserted->folded, NamedLines{inserted, {}});
-    found->lastKey = inserted;
+    // Only lines that are no keys follow the last key: no key's place moves.
+    const size_t place = found->lastKey + 1;
+    found->lines.insert(found->lines.begin() + static_cast<std::ptrdiff_t>(place), keyLine);
+    found->lastKey = place;
+    IndexKey(*found, place, foldedKey);
     return true;
 }
 
@@ -400,30 +713,21 @@ bool ProfileDocument::RemoveKey(std::string_view section, std::string_view key) 
     if (found == nullptr) {
         return false;
     }
-    const auto lines = found->keys.find(FoldName(key));
-    if (lines == found->keys.end()) {
+    const std::string folded = FoldName(key);
+    const size_t first = FindKey(*found, folded);
+    if (first == kNoLine) {
         return false;
     }
     // Every line of the name goes: a later duplicate would otherwise come back
-    // as the key's value. From the last, so lastKey can step back over them.
-    std::vector<Lines::iterator> doomed = lines->second.later;
-    doomed.insert(doomed.begin(), lines->second.first);
-    std::vector<Lines::iterator> gapEnds;  // each a line that stays
-    for (auto line = doomed.rbegin(); line != doomed.rend(); ++line) {
-        if (found->lastKey == *line) {
-            auto previous = *line;
-            do {
-                --previous;
-            } while (previous->kind != Line::kKey && previous->kind != Line::kHeader);
-            found->lastKey = previous;
-        }
-        const auto next = found->lines.erase(*line);
-        if (gapEnds.empty() || gapEnds.back() != next) {
-            gapEnds.push_back(next);
+    // as the key's value.
+    std::vector<bool> doomed(found->lines.size(), false);
+    doomed[first] = true;
+    if (found->duplicates > 0) {
+        for (size_t i = first + 1; i < found->lines.size(); ++i) {
+            doomed[i] = found->lines[i].kind == kKey && FoldedKeyOf(found->lines[i]) == folded;
         }
     }
-    found->keys.erase(lines);
-    found->JoinSplitBreaks(gapEnds);
+    RemoveLines(*found, doomed);
     return true;
 }
 
@@ -433,24 +737,163 @@ bool ProfileDocument::RemoveKeysIf(std::string_view section,
     if (found == nullptr) {
         return false;
     }
-    bool changed = false;
-    bool erased = false;  // the line before this one was taken out
-    std::vector<Lines::iterator> gapEnds;
-    for (auto line = found->lines.begin(); line != found->lines.end();) {
-        if (line->kind == Line::kKey && remove(line->folded)) {
-            line = found->lines.erase(line);
-            changed = erased = true;
-        } else {
-            if (erased) {
-                gapEnds.push_back(line);
-            }
-            erased = false;
-            ++line;
+    std::vector<bool> doomed(found->lines.size(), false);
+    bool any = false;
+    for (size_t i = 0; i < found->lines.size(); ++i) {
+        if (found->lines[i].kind == kKey && remove(FoldedKeyOf(found->lines[i]))) {
+            doomed[i] = any = true;
         }
     }
-    if (changed) {
-        found->JoinSplitBreaks(gapEnds);
-        found->Index();
+    if (any) {
+        RemoveLines(*found, doomed);
+    }
+    return any;
+}
+
+bool ProfileDocument::WouldRewriteAsItIs(
+    const Section& section, const std::function<bool(std::string_view folded)>& remove,
+    size_t count,
+    const std::function<void(size_t j, std::string& key, std::string& value)>& entry) const {
+    // From the last key back, the run that the removal takes out, each line
+    // compared with the key that would be written in its place.
+    const std::vector<Line>& lines = section.lines;
+    std::string key;
+    std::string value;
+    size_t i = section.lastKey;
+    for (size_t j = count; j-- > 0; --i) {
+        const Line& line = lines[i];
+        if (line.kind != kKey || !line.first || line.eol != kCrLf) {
+            return false;
+        }
+        entry(j, key, value);
+        CheckKeyName(key);
+        CheckValue(key, value);
+        const std::string_view text = Text(line);
+        const std::string encoded = EncodeValue(value);
+        if (text.size() != key.size() + 1 + encoded.size() || !text.starts_with(key) ||
+            text[key.size()] != '=' || !text.ends_with(encoded) || !remove(FoldName(key))) {
+            return false;
+        }
+    }
+    // Before the run, the last key that stays (or the header), and nothing
+    // taken out before it; after the run, no empty LF line that the last key's
+    // lone CR would join.
+    if (lines[i].kind != kKey && lines[i].kind != kHeader) {
+        return false;
+    }
+    for (size_t k = 1; k <= i; ++k) {
+        if (lines[k].kind == kKey && remove(FoldedKeyOf(lines[k]))) {
+            return false;
+        }
+    }
+    const size_t after = section.lastKey + 1;
+    return !(after < lines.size() && lines[after].length == 0 && lines[after].eol == kLf &&
+             lines[i].eol == kCr);
+}
+
+bool ProfileDocument::ReplaceKeys(
+    std::string_view section, const std::function<bool(std::string_view folded)>& remove,
+    size_t count,
+    const std::function<void(size_t j, std::string& key, std::string& value)>& entry) {
+    std::string key;
+    std::string value;
+    const auto oneByOne = [&] {
+        bool changed = RemoveKeysIf(section, remove);
+        for (size_t j = 0; j < count; ++j) {
+            entry(j, key, value);
+            changed = Set(section, key, value) || changed;
+        }
+        return changed;
+    };
+    if (count > 0) {
+        CheckSectionName(section);
+    }
+    Section* found = FindSection(FoldName(section));
+    // The usual save of starts that did not change, seen in one walk, which
+    // checks every name on its way.
+    if (found != nullptr && count > 0 && WouldRewriteAsItIs(*found, remove, count, entry)) {
+        return false;
+    }
+    // Every name first, so that a refusal changes nothing.
+    for (size_t j = 0; j < count; ++j) {
+        entry(j, key, value);
+        CheckKeyName(key);
+        CheckValue(key, value);
+    }
+    if (found == nullptr || count == 0) {
+        return oneByOne();
+    }
+    // The lines the removal takes out; after it, the new keys go after the
+    // last key that stays. When the lines taken out are exactly the run that
+    // follows that key, each new key takes the place of one of them.
+    std::vector<Line>& lines = found->lines;
+    size_t removed = 0;
+    size_t firstRemoved = kNoLine;
+    size_t lastRemoved = 0;
+    size_t lastKept = 0;  // the header when no key stays
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind != kKey) {
+            continue;
+        }
+        if (remove(FoldedKeyOf(lines[i]))) {
+            firstRemoved = std::min(firstRemoved, i);
+            lastRemoved = i;
+            ++removed;
+        } else {
+            lastKept = i;
+        }
+    }
+    const size_t runEnd = lastKept + 1 + removed;
+    // Taking the run out could make the last kept line's lone CR and an empty
+    // LF line after the run one CRLF; then there is no place to keep.
+    const bool joins = runEnd < lines.size() && lines[runEnd].length == 0 &&
+                       lines[runEnd].eol == kLf && lines[lastKept].eol == kCr;
+    if (removed == 0 || firstRemoved != lastKept + 1 || lastRemoved + 1 != runEnd || joins) {
+        return oneByOne();
+    }
+    bool changed = false;
+    bool moved = false;  // a line of the run now holds another name, or none
+    size_t place = lastKept + 1;
+    size_t end = runEnd;
+    for (size_t j = 0; j < count; ++j) {
+        entry(j, key, value);
+        const std::string folded = FoldName(key);
+        if (!remove(folded)) {
+            // A key the removal keeps, or one written earlier in this walk:
+            // replaced where it is.
+            if (const size_t existing = FindKey(*found, folded); existing != kNoLine) {
+                changed = SetIn(found, section, key, value) || changed;
+                continue;
+            }
+        }
+        const std::string text = key + "=" + EncodeValue(value);
+        if (place < end && lines[place].eol == kCrLf && Text(lines[place]) == text) {
+            lines[place].first = 1;
+        } else if (place < end) {
+            Line line = AddLine(text, kCrLf, kKey);
+            line.first = 1;
+            lines[place] = line;
+            changed = moved = true;
+        } else {
+            Line line = AddLine(text, kCrLf, kKey);
+            line.first = 1;
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place), line);
+            ++end;
+            changed = moved = true;
+        }
+        found->lastKey = place;
+        if (!remove(folded)) {
+            IndexKey(*found, place, folded);
+        }
+        ++place;
+    }
+    if (place < end) {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(place),
+                    lines.begin() + static_cast<std::ptrdiff_t>(end));
+        changed = moved = true;
+    }
+    if (moved) {
+        Reindex(*found);
     }
     return changed;
 }

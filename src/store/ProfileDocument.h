@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <optional>
@@ -18,35 +20,67 @@ namespace pimvesk {
 // trimmed; one pair of matching outer quotes is taken off a value; the first
 // section of a name wins, and within it the first key of a name; names match
 // case-insensitively (ASCII letters only, never a trail byte).
+//
+// Memory stays a small multiple of the file (settings of 100,000 starts): the
+// document keeps the bytes it was read from, each line is eight bytes that
+// point into them (or into the text written since), and each section finds
+// its keys through a table of line numbers and hashes.
 class ProfileDocument {
 public:
     using KeyValues = std::vector<std::pair<std::string, std::string>>;
+    // A key as written (trimmed) and its value, as a read gives it.
+    using KeyVisitor = std::function<void(std::string_view key, std::string_view value)>;
 
     ProfileDocument() = default;
-    explicit ProfileDocument(std::string_view bytes);
+    explicit ProfileDocument(std::string bytes);
+    explicit ProfileDocument(std::string_view bytes) : ProfileDocument(std::string(bytes)) {}
+    explicit ProfileDocument(const char* bytes) : ProfileDocument(std::string(bytes)) {}
     ProfileDocument(const ProfileDocument& other);
     ProfileDocument& operator=(const ProfileDocument& other);
     ProfileDocument(ProfileDocument&&) noexcept = default;
     ProfileDocument& operator=(ProfileDocument&&) noexcept = default;
 
     std::string Serialize() const;
+    // The bytes of Serialize() handed to `sink` in pieces of about `piece`
+    // bytes, never all held at once.
+    void SerializeInPieces(const std::function<void(std::string_view)>& sink,
+                           size_t piece = 65536) const;
+    // Whether Serialize() would give `bytes`.
+    bool SerializesTo(std::string_view bytes) const;
+    // The bytes it was read from: Serialize() gives them back until a change.
+    const std::string& Source() const { return source_; }
 
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
     // The keys of the first section of that name, each once, in file order.
     KeyValues SectionValues(std::string_view section) const;
+    void ForEachKey(std::string_view section, const KeyVisitor& visit) const;
+    // How many keys ForEachKey visits.
+    size_t KeyCount(std::string_view section) const;
     // Every section name once (the first spelling), in file order.
     std::vector<std::string> SectionNames() const;
 
     // Each returns whether the document changed. Names and values that would
     // break the file's structure raise Error and change nothing.
     bool Set(std::string_view section, std::string_view key, std::string_view value);
+    // Takes out every line of the name, in one walk of the section.
     bool RemoveKey(std::string_view section, std::string_view key);
     // RemoveKey of every key of the section whose folded name `remove` picks,
     // in one walk of the section: removing thousands of keys one by one would
-    // look each up in turn.
+    // walk it thousands of times.
     bool RemoveKeysIf(std::string_view section,
                       const std::function<bool(std::string_view folded)>& remove);
     bool RemoveSection(std::string_view section);
+
+    // RemoveKeysIf(section, remove), then Set of the `count` keys that
+    // `entry(j, key, value)` gives in turn (names that differ from each
+    // other), with the same result; a name or value that cannot be written
+    // raises Error before anything changes. Lines that would be taken out and written
+    // again as they were, where they were, stay as they are: rewriting 100,000
+    // starts that did not change changes nothing and costs no memory.
+    bool ReplaceKeys(
+        std::string_view section, const std::function<bool(std::string_view folded)>& remove,
+        size_t count,
+        const std::function<void(size_t j, std::string& key, std::string& value)>& entry);
 
     // Whether a value can be written: no CR, LF or NUL in it. CheckValue
     // raises the Error that a Set of a value that cannot would.
@@ -54,47 +88,107 @@ public:
     static void CheckValue(std::string_view key, std::string_view value);
 
 private:
+    enum Eol : uint32_t { kNoEol, kCrLf, kLf, kCr };
+    enum Kind : uint32_t { kOther, kComment, kHeader, kKey };
+    // The length that says: the text's place is in longs_[ref].
+    static constexpr uint32_t kLong = (uint32_t{1} << 26) - 1;
     struct Line {
-        enum Kind : unsigned char { kOther, kComment, kHeader, kKey };
-        std::string text;  // without its line ending
-        // "\r\n", "\n", "\r" or "" for a last line without one; always one of
-        // these literals, so a line stays small (files of 100,000 keys).
-        std::string_view eol;
-        Kind kind = kOther;
-        std::string folded;  // folded key name of a key line
-        // The first key line of its name in the section, the one that is read;
-        // kept on the line so that walking a section needs no lookups.
-        bool firstOfName = false;
+        uint32_t ref = 0;  // where the text starts in its buffer, or an index into longs_
+        uint32_t length : 26 = 0;
+        uint32_t eol : 2 = kNoEol;
+        uint32_t kind : 2 = kOther;
+        uint32_t added : 1 = 0;  // the text is in added_, else in source_
+        // The first key line of its name in the section, the one that is read.
+        uint32_t first : 1 = 0;
+        bool operator==(const Line&) const = default;
     };
-    using Lines = std::list<Line>;
-    // The key lines of one name: duplicates are rare, so the first is held
-    // inline and a lookup touches no further allocation.
-    struct NamedLines {
-        Lines::iterator first;
-        std::vector<Lines::iterator> later;
+    static_assert(sizeof(Line) == 8);
+    struct LongRef {
+        size_t start;
+        size_t length;
     };
+    static constexpr size_t kNoLine = static_cast<size_t>(-1);
+    struct KeySlot {
+        uint32_t line;
+        uint32_t hash;
+    };
+
     struct Section {
         bool hasHeader = false;
-        std::string name;    // trimmed, as written
-        std::string folded;  // for matching
-        Lines lines;         // the header line first, when there is one
-        std::unordered_map<std::string, NamedLines> keys;
-        Lines::iterator lastKey;  // the last key line, or the header
-
-        void Index();
-        // After lines were taken out before each of `gapEnds`: a line ending
-        // in a lone CR now followed by an empty line ending in LF reads as one
-        // line ending in CRLF, so the two become that line, as a fresh read of
-        // the bytes would have them.
-        void JoinSplitBreaks(const std::vector<Lines::iterator>& gapEnds);
+        std::string name;         // trimmed, as written
+        std::string folded;       // for matching
+        std::vector<Line> lines;  // the header line first, when there is one
+        size_t lastKey = 0;       // the last key line, or the header
+        size_t duplicates = 0;    // key lines that are not the first of their name
+        // Open addressing: each slot empty or the line of the first key of a
+        // name, placed by the hash of the folded name and holding it, so that
+        // a probe reads a line's text only when the hashes agree.
+        std::vector<KeySlot> keys;
+        size_t keyCount = 0;
     };
     using Sections = std::list<Section>;
 
+    static std::string_view EolText(uint32_t eol);
+    std::string_view Text(const Line& line) const;
+    Line Place(size_t start, size_t length, bool added, Eol eol, Kind kind);
+    Line AddLine(std::string_view text, Eol eol, Kind kind);
+    std::string FoldedKeyOf(const Line& line) const;
+
+    size_t FindKey(const Section& section, std::string_view folded) const;
+    // Puts `entry` in the first empty slot from its own on.
+    static void PlaceKey(std::vector<KeySlot>& slots, KeySlot entry);
+    void IndexKey(Section& section, size_t line, std::string_view folded);
+    void ReserveKeys(Section& section, size_t count);
+    void Reindex(Section& section);
+    // Fills a section's table of keys as its key lines come, each into its
+    // slot a few keys after its hash is known, the slot fetched meanwhile: a
+    // table of 100,000 names does not fit in the processor's cache, and
+    // waiting for each slot in turn would cost most. Marks the first line of
+    // each name.
+    class KeyIndexer {
+    public:
+        KeyIndexer(const ProfileDocument& document, Section& section, size_t keyLines);
+        void Add(size_t line, std::string folded);
+        void Finish();
+
+    private:
+        static constexpr size_t kAhead = 8;
+        struct Pending {
+            size_t line = 0;
+            uint32_t hash = 0;
+            std::string folded;
+        };
+        void Insert(Pending& key);
+
+        const ProfileDocument& document_;
+        Section& section_;
+        std::array<Pending, kAhead> pending_;
+        size_t queued_ = 0;
+    };
+    void FindLastKey(Section& section);
+    // Takes out the lines marked in `doomed`, then joins a line ending in a
+    // lone CR and an empty line ending in LF that the gaps bring together,
+    // as a fresh read of the bytes would have them.
+    void RemoveLines(Section& section, const std::vector<bool>& doomed);
+    // Whether ReplaceKeys would leave the section as it is: the keys it takes
+    // out are the last ones, each exactly the key written in its place. One
+    // walk, and the usual save of starts that did not change. Raises the
+    // Error of a name or value met on the way that cannot be written.
+    bool WouldRewriteAsItIs(
+        const Section& section, const std::function<bool(std::string_view folded)>& remove,
+        size_t count,
+        const std::function<void(size_t j, std::string& key, std::string& value)>& entry) const;
+    bool SetIn(Section* found, std::string_view section, std::string_view key,
+               std::string_view value);
+
     Section* FindSection(std::string_view folded);
     const Section* FindSection(std::string_view folded) const;
-    void Reindex();
+    void IndexSections();
     void EnsureFinalLineBreak();
 
+    std::string source_;          // the bytes read
+    std::string added_;           // the text of lines written since
+    std::vector<LongRef> longs_;  // lines too long, or too far in, for a Line
     Sections sections_;
     std::unordered_map<std::string, std::vector<Sections::iterator>> byName_;
 };

@@ -1,6 +1,7 @@
 #include "store/Settings.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "platform/Cp932.h"
@@ -71,18 +72,39 @@ void LoadPeriodStarts(VeskState& state, LoadReport& report) {
     TIniFile& file = *state.IniFile;
     NoteUnreadable(file, report);
     const int32_t count = file.ReadNumber(kDate, "count", 0);
-    std::vector<std::pair<int32_t, int32_t>> found;  // (index, day)
-    for (const auto& [key, value] : file.ReadSection(kDate)) {
+    const auto read = [count](std::string_view key, std::string_view value,
+                              const std::function<void(int32_t index, int32_t day)>& take) {
         const auto index = DateKeyIndex(key);
         if (!index || *index >= count) {
-            continue;
+            return;
         }
         const int32_t day = TryStrToInt(value).value_or(-1);
         if (day >= 0) {
-            found.emplace_back(*index, day);
+            take(*index, day);
         }
+    };
+    // Saves write the keys in order, and then the starts go straight into the
+    // list; a file edited by hand may need them sorted by key.
+    const size_t before = state.Periods.size();
+    state.Periods.reserve(before + file.KeyCount(kDate));
+    int32_t lastIndex = -1;
+    bool inOrder = true;
+    file.ForEachKey(kDate, [&](std::string_view key, std::string_view value) {
+        read(key, value, [&](int32_t index, int32_t day) {
+            inOrder = inOrder && index > lastIndex;
+            lastIndex = index;
+            state.Periods.push_back(static_cast<TDateTime>(day));
+        });
+    });
+    if (inOrder) {
+        return;
     }
+    std::vector<std::pair<int32_t, int32_t>> found;  // (index, day)
+    file.ForEachKey(kDate, [&](std::string_view key, std::string_view value) {
+        read(key, value, [&](int32_t index, int32_t day) { found.emplace_back(index, day); });
+    });
     std::sort(found.begin(), found.end());
+    state.Periods.resize(before);
     for (const auto& [index, day] : found) {
         state.Periods.push_back(static_cast<TDateTime>(day));
     }
@@ -142,15 +164,21 @@ void SaveSettings(VeskState& state) {
     file.WriteNumber(kOption, "period", state.PeriodDays);
     file.WriteNumber(kOption, "ovuave", state.OvulationDay);
 
-    // The keys below the count stored in the file go; those at or beyond it stay.
+    // The keys below the count stored in the file go; those at or beyond it
+    // stay; then the starts are written as keys 0, 1, ... In one walk, which
+    // leaves the lines of starts that did not change as they are.
     const int32_t oldCount = file.ReadNumber(kDate, "count", 0);
-    file.RemoveKeysIf(kDate, [oldCount](std::string_view key) {
-        const auto index = DateKeyIndex(key);
-        return index && *index < oldCount;
-    });
-    for (size_t j = 0; j < state.Periods.size(); ++j) {
-        file.WriteNumber(kDate, std::to_string(j), WholeDay(state.Periods[j]));
-    }
+    file.ReplaceKeys(
+        kDate,
+        [oldCount](std::string_view key) {
+            const auto index = DateKeyIndex(key);
+            return index && *index < oldCount;
+        },
+        state.Periods.size(),
+        [&state](size_t j, std::string& key, std::string& value) {
+            key = std::to_string(j);
+            value = IntToStr(WholeDay(state.Periods[j]));
+        });
     file.WriteNumber(kDate, "count", static_cast<int64_t>(state.Periods.size()));
 
     file.WriteNumber(kColor, "back", state.BackColor);

@@ -228,8 +228,9 @@ protected:
             for (std::string name; names >> name;) {
                 const bool ours = name == "PIMVESK.ini" || name == "data" || name == "2024_1.pim" ||
                                   name == "2024_2.pim";
-                const bool temporary = name == ".PIMVESK.ini.tmp" || name == ".2024_1.pim.tmp" ||
-                                       name == ".2024_2.pim.tmp";
+                const bool temporary = IsTemporaryFileOf(name, "PIMVESK.ini") ||
+                                       IsTemporaryFileOf(name, "2024_1.pim") ||
+                                       IsTemporaryFileOf(name, "2024_2.pim");
                 if (!ours && !temporary) {
                     why << "unexpected file " << name << "; ";
                 }
@@ -239,9 +240,9 @@ protected:
             top.find(".tmp") != std::string::npos || data.find(".tmp") != std::string::npos;
         tally.leftovers += leftover ? 1 : 0;
 
-        // The next start: it loads what the files hold (checked above, the
-        // temporary files unread), then saves both contents, so that every
-        // file is written at least once.
+        // The next start: it sweeps the temporary files, loads what the
+        // files hold (checked above, the temporary files unread), then saves
+        // both contents, so that every file is written at least once.
         Session session;
         OpenSession(session, dir);
         SaveRound(session, ContentB());

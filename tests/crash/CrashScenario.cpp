@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/Error.h"
+#include "store/Leftovers.h"
 #include "store/Memos.h"
 #include "store/Settings.h"
 
@@ -91,6 +92,8 @@ std::string FebruaryPath(const std::string& dir) {
 }
 
 void OpenSession(Session& session, const std::string& dir, FileSystem& fs) {
+    // As the program's start does once it holds the lock.
+    RemoveLeftoverTemporaries(fs, SettingsPath(dir));
     for (VeskState* state : {&session.main, &session.february}) {
         OpenDefaultState(*state, SettingsPath(dir), fs);
     }

@@ -43,7 +43,8 @@ std::string SettingsPath(const std::string& dir);
 std::string JanuaryPath(const std::string& dir);
 std::string FebruaryPath(const std::string& dir);
 
-// Opens the files as start-up does; raises Error when anything is reported.
+// Opens the files as start-up does, after its sweep of temporary files left
+// by killed saves; raises Error when anything is reported.
 void OpenSession(Session& session, const std::string& dir, FileSystem& fs = DefaultFileSystem());
 
 // One round of saves, in the order a close would make them: settings, the

@@ -253,12 +253,16 @@ TEST(Import, FilesThatCannotBeTakenChangeNothing) {
     ASSERT_LT(socketPath.size(), sizeof address.sun_path);
     std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
     ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // A named pipe nobody writes to: opening it must not wait for a writer.
+    const std::string pipePath = source.File("pipe.csv");
+    ASSERT_EQ(::mkfifo(pipePath.c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::string path;
         const char* message;
     };
     const std::vector<Case> cases = {
+        {"a named pipe", pipePath, "を読み込めません"},
         {"a 100 MB file", source.File("big.csv"), "大きすぎます"},
         {"a folder without PIMVESK.ini", source.File("folder"), "PIMVESK.ini がないフォルダーです"},
         {"a path that does not exist", source.File("missing.json"), "を読み込めません"},

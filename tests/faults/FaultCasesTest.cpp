@@ -177,6 +177,25 @@ TEST_F(FaultCases, DiskFullOnASmallTmpfs) {
     test::Unmount(home);
 }
 
+// On a file system whose times move with the kernel's clock tick, another
+// program's rewrite of the same size right after a read leaves inode, size
+// and times as they were: the next read still sees it.
+TEST_F(FaultCases, ARewriteWithinOneClockTickOnRamfs) {
+    std::filesystem::create_directory(home);
+    if (const std::string why = test::MountRamfs(home); !why.empty()) {
+        GTEST_SKIP() << "cannot mount a ramfs here (" << why
+                     << "); whole-second times are covered through the FileSystem seam";
+    }
+    const std::string path = home + "/PIMVESK.ini";
+    TIniFile file(path);
+    for (int round = 0; round < 40; ++round) {
+        const int value = round % 10;
+        test::WriteBytes(path, "[option]\r\nperiod=" + std::to_string(value) + "\r\n");
+        ASSERT_EQ(file.ReadNumber("option", "period", -1), value) << "round " << round;
+    }
+    test::Unmount(home);
+}
+
 TEST_F(FaultCases, FailingFsync) {
     // No real device here fails its fsync on demand: the seam returns EIO for
     // every fsync of a file until healed.

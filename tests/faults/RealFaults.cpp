@@ -56,6 +56,16 @@ std::string MountTmpfs(const std::string& directory, long bytes) {
     return "";
 }
 
+std::string MountRamfs(const std::string& directory) {
+    if (std::string why = PrivateMounts(); !why.empty()) {
+        return why;
+    }
+    if (::mount("pimvesk-test", directory.c_str(), "ramfs", 0, "mode=0755") != 0) {
+        return Why("mount -t ramfs");
+    }
+    return "";
+}
+
 std::string BindReadOnly(const std::string& directory) {
     if (std::string why = PrivateMounts(); !why.empty()) {
         return why;

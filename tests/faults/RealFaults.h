@@ -14,6 +14,9 @@ std::string PrivateMounts();
 
 // Mounts a tmpfs of `bytes` bytes on `directory`; "" or why not.
 std::string MountTmpfs(const std::string& directory, long bytes);
+// Mounts a ramfs on `directory`: a file system whose times move only with
+// the kernel's clock tick; "" or why not.
+std::string MountRamfs(const std::string& directory);
 // Mounts `directory` read-only over itself; "" or why not.
 std::string BindReadOnly(const std::string& directory);
 void Unmount(const std::string& directory);

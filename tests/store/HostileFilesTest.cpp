@@ -2,7 +2,18 @@
 // edit may leave them. Each loads through the real loaders, the same way every
 // time, without a crash or a sanitizer report; what each yields is stated in
 // its row.
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "platform/Error.h"
 #include "store/Memos.h"
@@ -300,6 +311,103 @@ TEST_F(HostileFiles, MonthFiles) {
         }
         WriteBytes(MonthFile(1998, 8), c.bytes);
         EXPECT_EQ(LoadAugust(), first) << c.name;
+    }
+}
+
+// Runs `body` in a child process that a 10-second alarm ends, and gives back
+// what it printed, or why it did not end by itself.
+std::string RunBounded(const std::function<std::string()>& body) {
+    int out[2];
+    if (::pipe(out) != 0) {
+        return "<no pipe>";
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        ::alarm(10);
+        const std::string text = body();
+        const ssize_t put = ::write(out[1], text.data(), text.size());
+        ::_exit(put == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+        return "<hung: still loading after 10 seconds>";
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "<the child failed>";
+}
+
+// A named pipe or a socket where the settings or the month file should be:
+// start-up does not wait on it for ever; each is reported like a folder and
+// never written over.
+TEST_F(HostileFiles, ANamedPipeOrASocketAtADataPath) {
+    const std::string august = MonthFile(1998, 8);
+    std::filesystem::create_directories(std::filesystem::path(august).parent_path());
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"named pipe", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }},
+        {"socket",
+         [](const std::string& path) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             if (path.size() >= sizeof address.sun_path) {
+                 return false;
+             }
+             std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             const bool bound =
+                 ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+             ::close(fd);
+             return bound;
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(state.IniPath);
+        std::filesystem::remove(august);
+        ASSERT_TRUE(c.make(state.IniPath)) << c.name;
+        ASSERT_TRUE(c.make(august)) << c.name;
+        const std::string outcome = RunBounded([&] {
+            const Settings settings = LoadSettings();
+            std::string text;
+            for (const std::string& message : settings.report) {
+                text += message + "\n";
+            }
+            for (const std::string& message : LoadAugust().report) {
+                text += message + "\n";
+            }
+            state.Periods = {36022};
+            for (void (*save)(VeskState&) : {&SaveSettings, &SaveMonthMemos}) {
+                try {
+                    save(state);
+                } catch (const Error& error) {
+                    text += std::string(error.what()) + "\n";
+                }
+            }
+            try {
+                PutMemo(state, 36022, 1, "x");
+            } catch (const Error& error) {
+                text += std::string(error.what()) + "\n";
+            }
+            return text;
+        });
+        const std::string notAFile = " を読み込めません（通常のファイルではありません）\n";
+        const std::string refused =
+            " に書き込めません（読み込めなかったファイルは上書きしません）\n";
+        EXPECT_EQ(outcome, state.IniPath + notAFile + august + notAFile + state.IniPath + refused +
+                               august + refused)
+            << c.name;
+        EXPECT_FALSE(std::filesystem::is_regular_file(state.IniPath)) << c.name;
+        EXPECT_FALSE(std::filesystem::is_regular_file(august)) << c.name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/Error.h"
+#include "store/Leftovers.h"
 #include "support/TestFiles.h"
 
 namespace pimvesk {
@@ -59,6 +60,41 @@ TEST_F(IniFileTest, WritesReachTheDiskAtOnceAndReadsSeeTheDisk) {
     WriteBytes(path, "[option]\r\novuave=20\r\n");
     EXPECT_EQ(file.ReadNumber("option", "ovuave", 0), 20);
     EXPECT_FALSE(Exists(dir.File(".PIMVESK.ini.tmp")));
+}
+
+// File times in whole seconds, as a file system of coarse times gives them.
+class WholeSecondTimes : public FaultyFileSystem {
+public:
+    int Stat(const std::string& file, FileStamp& stamp) override {
+        return Coarsen(FaultyFileSystem::Stat(file, stamp), stamp);
+    }
+    int ReadWhole(const std::string& file, std::string& bytes, FileStamp& stamp) override {
+        return Coarsen(FaultyFileSystem::ReadWhole(file, bytes, stamp), stamp);
+    }
+    int CompareWhole(const std::string& file, std::string_view bytes, bool& same,
+                     FileStamp& stamp) override {
+        return Coarsen(FaultyFileSystem::CompareWhole(file, bytes, same, stamp), stamp);
+    }
+
+private:
+    static int Coarsen(int error, FileStamp& stamp) {
+        stamp.modifiedNs -= stamp.modifiedNs % 1000000000;
+        stamp.changedNs -= stamp.changedNs % 1000000000;
+        return error;
+    }
+};
+
+// Another program rewrites the file in place, keeping its size, within one
+// tick of the clock that stamps file times: inode, size and both times stay
+// as they were, and the read still sees the new bytes.
+TEST_F(IniFileTest, ARewriteOfTheSameSizeWithinOneClockTickIsSeen) {
+    WholeSecondTimes coarse;
+    TIniFile file(path, coarse);
+    for (int round = 0; round < 40; ++round) {
+        const int value = round % 10;
+        WriteBytes(path, "[a]\r\nk=" + std::to_string(value) + "\r\n");
+        ASSERT_EQ(file.ReadNumber("a", "k", -1), value) << "round " << round;
+    }
 }
 
 TEST_F(IniFileTest, AWriteThatChangesNothingTouchesNoFile) {
@@ -193,6 +229,55 @@ TEST_F(IniFileTest, ADirectoryOrAUtf16FileIsNotOurs) {
     EXPECT_EQ(ReadBytes(other), utf16);
 }
 
+// A settings or month file that is a link to a file not there yet (she
+// pointed it at a synchronised folder before the first start, or the drive
+// is not mounted) reads as empty and is never replaced by a file of ours.
+TEST_F(IniFileTest, ALinkToAMissingFileIsWrittenThroughOrTheSaveFails) {
+    std::filesystem::create_directory(dir.File("sync"));
+    struct Case {
+        const char* name;
+        std::string linkText;  // what the link holds
+        std::string target;    // where it leads
+        bool folderThere;
+    };
+    const Case cases[] = {
+        {"absolute, folder there", dir.File("sync/a.ini"), dir.File("sync/a.ini"), true},
+        {"relative, folder there", "sync/b.ini", dir.File("sync/b.ini"), true},
+        {"through a second link", dir.File("hop.ini"), dir.File("sync/c.ini"), true},
+        {"folder missing (drive not mounted)", dir.File("usb/pimvesk/d.ini"),
+         dir.File("usb/pimvesk/d.ini"), false},
+    };
+    std::filesystem::create_symlink(dir.File("sync/c.ini"), dir.File("hop.ini"));
+    for (const Case& c : cases) {
+        const std::string link = dir.File("PIMVESK.ini");
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(c.linkText, link);
+        TIniFile file(link, fs);
+        EXPECT_FALSE(file.ReadFailure()) << c.name;
+        EXPECT_EQ(file.ReadNumber("option", "period", 6), 6) << c.name;
+        if (c.folderThere) {
+            file.WriteNumber("option", "period", 5);
+            EXPECT_EQ(Exists(c.target) ? ReadBytes(c.target) : "<missing>",
+                      "[option]\r\nperiod=5\r\n")
+                << c.name;
+            EXPECT_EQ(file.ReadNumber("option", "period", 6), 5) << c.name;
+        } else {
+            try {
+                file.WriteNumber("option", "period", 5);
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const Error& error) {
+                EXPECT_EQ(error.what(), link + " に書き込めません（リンク先 " + c.target +
+                                            " のフォルダーがありません）")
+                    << c.name;
+            }
+            EXPECT_FALSE(Exists(dir.File("usb"))) << c.name;
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << c.name << ": the link was replaced";
+        EXPECT_EQ(std::filesystem::read_symlink(link), c.linkText) << c.name;
+        EXPECT_EQ(ListDirectory(dir.Path()), "PIMVESK.ini hop.ini sync") << c.name;
+    }
+}
+
 TEST_F(IniFileTest, ModesLinksParentsAndLeftovers) {
     // A new file is hers alone; a replaced one keeps its mode.
     TIniFile file(path, fs);
@@ -215,12 +300,18 @@ TEST_F(IniFileTest, ModesLinksParentsAndLeftovers) {
     nested.WriteNumber("36022", "category", 1);
     EXPECT_TRUE(Exists(dir.File("x/data/1998_8.pim")));
 
-    // A temporary file left by a crash is never read, and the next save replaces it.
+    // A temporary file left by a crash is never read, nor taken over by a
+    // save (each has its own); the next start's sweep removes it.
     WriteBytes(dir.File(".PIMVESK.ini.tmp"), "[a]\r\nk=garbage\r\n");
+    WriteBytes(dir.File(".PIMVESK.ini.Xy12Zw.tmp"), "[a]\r\nk=garbage\r\n");
     EXPECT_EQ(file.ReadNumber("a", "k", 0), 3);
     file.WriteNumber("a", "k", 4);
-    EXPECT_FALSE(Exists(dir.File(".PIMVESK.ini.tmp")));
     EXPECT_EQ(ReadBytes(path), "[a]\r\nk=4\r\n");
+    EXPECT_EQ(ReadBytes(dir.File(".PIMVESK.ini.Xy12Zw.tmp")), "[a]\r\nk=garbage\r\n");
+    EXPECT_EQ(RemoveLeftoverTemporaries(fs, path),
+              (std::vector<std::string>{dir.File(".PIMVESK.ini.Xy12Zw.tmp"),
+                                        dir.File(".PIMVESK.ini.tmp")}));
+    EXPECT_EQ(ListDirectory(dir.Path()), "PIMVESK.ini link.ini x");
 }
 
 }  // namespace

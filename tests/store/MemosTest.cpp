@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "platform/Error.h"
 #include "support/StateFixture.h"
@@ -237,6 +238,61 @@ TEST_F(MemosTest, AFailedDeleteIsCarriedOutByTheNextMonthSave) {
             << c.name;
         EXPECT_EQ(TIniFile(August()).ReadText("36023", "memo", ""), "b") << c.name;
         EXPECT_TRUE(state.PendingDeletions.empty()) << c.name;
+    }
+}
+
+// The month file turns unreadable, or UTF-16, after the load: a deletion
+// cannot reach it, says so, and waits; the saves that meet the fault say so
+// too and keep it waiting; once the file is whole again, the next save
+// erases the memo for good.
+TEST_F(MemosTest, ADeletionFromAFileThatTurnedBadWaitsUntilItLands) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::function<void()> heal;
+    };
+    std::string stored;
+    const std::string utf16(
+        "\xFF\xFE[\0"
+        "3\0]\0",
+        8);
+    const Case cases[] = {
+        {"read error", [&] { fs.FailFrom(FaultyFileSystem::kRead, 1, EIO); }, [&] { fs.Heal(); }},
+        {"saved as UTF-16 by another program", [&] { WriteBytes(August(), utf16); },
+         [&] { WriteBytes(August(), stored); }},
+    };
+    for (const Case& c : cases) {
+        state.Memos.clear();
+        state.PendingDeletions.clear();
+        WriteBytes(August(),
+                   "[36022]\r\ncategory=1\r\nmemo=a\r\n[36023]\r\ncategory=2\r\nmemo=b\r\n");
+        ASSERT_TRUE(Load().Empty()) << c.name;
+        ASSERT_EQ(state.Memos.size(), 2u) << c.name;
+        stored = ReadBytes(August());
+
+        c.spoil();
+        const std::string spoilt = ReadBytes(August());
+        try {
+            DeleteMemo(state, 36022);
+            ADD_FAILURE() << c.name << ": the deletion reported nothing";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.what(),
+                      August() + " に書き込めません（読み込めなかったファイルは上書きしません）")
+                << c.name;
+        }
+        EXPECT_EQ(TextOf(36022), "") << c.name;  // gone from her view
+        EXPECT_EQ(state.PendingDeletions, std::vector<TDateTime>{36022}) << c.name;
+        EXPECT_THROW(SaveMonthMemos(state), Error) << c.name;
+        EXPECT_EQ(state.PendingDeletions, std::vector<TDateTime>{36022}) << c.name;
+        EXPECT_EQ(ReadBytes(August()), spoilt) << c.name;
+
+        c.heal();
+        SaveMonthMemos(state);
+        EXPECT_TRUE(state.PendingDeletions.empty()) << c.name;
+        state.Memos.clear();
+        ASSERT_TRUE(Load().Empty()) << c.name;
+        EXPECT_EQ(TextOf(36022), "") << c.name << ": the deleted memo came back";
+        EXPECT_EQ(TextOf(36023), "b") << c.name;
     }
 }
 

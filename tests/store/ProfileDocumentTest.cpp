@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/Error.h"
 #include "support/TestFiles.h"
 
@@ -243,6 +245,144 @@ TEST(ProfileDocument, ARemovalThatJoinsCrAndLfActsAsTheFileReadsAfresh) {
         document.Set("a", "n", "3");
         EXPECT_EQ(document.Serialize(), "[a]\r\nn=3\r\n[b]\r\n");
     }
+}
+
+// ReplaceKeys ends exactly where RemoveKeysIf and a Set of each key do: same
+// bytes, same keys read, same place for the next new key; and when nothing
+// changes it says so and keeps every line as it was.
+TEST(ProfileDocument, ReplaceKeysActsAsRemoveKeysIfThenSetOfEach) {
+    struct Case {
+        const char* name;
+        std::string file;
+        int32_t below;  // keys named by a number below it are taken out
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool unchanged;  // what ReplaceKeys must report
+    };
+    const std::vector<std::pair<std::string, std::string>> same = {{"0", "1"}, {"1", "2"}};
+    const Case cases[] = {
+        {"as saves lay it out, nothing changed", "[date]\r\ncount=2\r\n0=1\r\n1=2\r\n[c]\r\n", 2,
+         same, true},
+        {"one start more",
+         "[date]\r\ncount=2\r\n0=1\r\n1=2\r\n",
+         2,
+         {{"0", "1"}, {"1", "2"}, {"2", "3"}},
+         false},
+        {"one start fewer", "[date]\r\ncount=2\r\n0=1\r\n1=2\r\n", 2, {{"0", "1"}}, false},
+        {"a start changed",
+         "[date]\r\ncount=2\r\n0=1\r\n1=2\r\n",
+         2,
+         {{"0", "1"}, {"1", "5"}},
+         false},
+        {"every start gone", "[date]\r\ncount=2\r\n0=1\r\n1=2\r\n", 2, {}, false},
+        {"keys after the count", "[date]\r\n0=1\r\n1=2\r\ncount=2\r\n", 2, same, false},
+        {"blank line and comment after the keys",
+         "[date]\r\ncount=2\r\n0=1\r\n1=2\r\n\r\n;c\r\n[color]\r\n", 2, same, true},
+        {"no final line break", "[date]\r\ncount=2\r\n0=1\r\n1=2", 2, same, false},
+        {"a duplicate in the run", "[date]\r\ncount=2\r\n0=1\r\n0=1\r\n1=2\r\n", 2, same, false},
+        {"other spelling", "[date]\r\ncount=2\r\n0 = 1\r\n1=2\r\n", 2, same, false},
+        {"a key at or past the count stays and is written in place",
+         "[date]\r\ncount=2\r\n0=1\r\n1=2\r\n5=9\r\n",
+         2,
+         {{"0", "1"}, {"1", "2"}, {"5", "7"}},
+         false},
+        {"a kept key after the run", "[date]\r\ncount=2\r\n0=1\r\n1=2\r\nx=9\r\n", 2, same, false},
+        {"a lone CR and an empty LF line meet", "[date]\r\ncount=2\r0=1\r\n1=2\r\n\n[b]\r\n", 2,
+         same, false},
+        {"LF lines", "[date]\ncount=2\n0=1\n1=2\n", 2, same, false},
+        {"no such section", "[color]\r\nback=1\r\n", 2, same, false},
+    };
+    for (const Case& c : cases) {
+        const auto below = [&c](std::string_view key) {
+            return !key.empty() && key.size() < 9 &&
+                   std::all_of(key.begin(), key.end(),
+                               [](char d) { return d >= '0' && d <= '9'; }) &&
+                   std::stoi(std::string(key)) < c.below;
+        };
+        ProfileDocument oneByOne(c.file);
+        oneByOne.RemoveKeysIf("date", below);
+        for (const auto& [key, value] : c.entries) {
+            oneByOne.Set("date", key, value);
+        }
+        ProfileDocument inOneWalk(c.file);
+        const bool changed = inOneWalk.ReplaceKeys(
+            "date", below, c.entries.size(), [&](size_t j, std::string& key, std::string& value) {
+                key = c.entries[j].first;
+                value = c.entries[j].second;
+            });
+        EXPECT_EQ(inOneWalk.Serialize(), oneByOne.Serialize()) << c.name;
+        EXPECT_EQ(changed, !c.unchanged) << c.name;
+        if (!changed) {
+            EXPECT_EQ(inOneWalk.Serialize(), c.file) << c.name;
+        }
+        EXPECT_EQ(inOneWalk.SectionValues("date"), oneByOne.SectionValues("date")) << c.name;
+        for (ProfileDocument* document : {&oneByOne, &inOneWalk}) {
+            document->Set("date", "new", "n");
+            document->Set("date", "1", "changed");
+            document->RemoveKey("date", "0");
+        }
+        EXPECT_EQ(inOneWalk.Serialize(), oneByOne.Serialize()) << c.name;
+    }
+}
+
+TEST(ProfileDocument, ReplaceKeysRefusesABadNameAndChangesNothing) {
+    const std::string file = "[date]\r\ncount=2\r\n0=1\r\n1=2\r\n";
+    ProfileDocument document(file);
+    const std::vector<std::pair<std::string, std::string>> entries = {{"0", "1"}, {"k=", "2"}};
+    EXPECT_THROW(document.ReplaceKeys(
+                     "date", [](std::string_view key) { return key == "0" || key == "1"; }, 2,
+                     [&](size_t j, std::string& key, std::string& value) {
+                         key = entries[j].first;
+                         value = entries[j].second;
+                     }),
+                 Error);
+    EXPECT_EQ(document.Serialize(), file);
+}
+
+// Written in pieces, or compared, the bytes are those of Serialize().
+TEST(ProfileDocument, PiecesAndComparisonGiveTheSerializedBytes) {
+    ProfileDocument edited("[a]\r\nk=1\n;c\r[b]\r\nx=" + std::string(300, 'x'));
+    edited.Set("a", "j", std::string(100, 'v'));
+    edited.Set("c", "k", "1");
+    const ProfileDocument documents[] = {ProfileDocument(), ProfileDocument("[a]"),
+                                         ProfileDocument("\r\n\n\r"), edited};
+    for (const ProfileDocument& document : documents) {
+        const std::string bytes = document.Serialize();
+        for (size_t piece : {size_t{1}, size_t{3}, size_t{64}, size_t{65536}}) {
+            std::string joined;
+            size_t pieces = 0;
+            document.SerializeInPieces(
+                [&](std::string_view part) {
+                    EXPECT_FALSE(part.empty());
+                    joined += part;
+                    ++pieces;
+                },
+                piece);
+            EXPECT_EQ(joined, bytes) << piece;
+            if (piece == 64 && bytes.size() > 200) {
+                EXPECT_GT(pieces, 2u);
+            }
+        }
+        EXPECT_TRUE(document.SerializesTo(bytes));
+        EXPECT_FALSE(document.SerializesTo(bytes + "x"));
+        if (!bytes.empty()) {
+            EXPECT_FALSE(document.SerializesTo(bytes.substr(0, bytes.size() - 1)));
+            std::string other = bytes;
+            other[other.size() / 2] ^= 1;
+            EXPECT_FALSE(document.SerializesTo(other));
+        }
+    }
+}
+
+// A line too long for the place a line keeps its length in (64 MiB) is held
+// another way, and reads and writes whole like any other.
+TEST(ProfileDocument, ALineOfMoreThan64MiBComesBackWhole) {
+    const std::string huge(64 * 1024 * 1024 + 5, 'm');
+    ProfileDocument document("[a]\r\nk=" + huge + "\r\nj=1\r\n");
+    EXPECT_EQ(document.Find("a", "k"), huge);
+    EXPECT_EQ(document.Find("a", "j"), "1");
+    document.Set("a", "j", huge + "n");
+    EXPECT_EQ(document.Find("a", "j"), huge + "n");
+    EXPECT_EQ(document.Serialize(), "[a]\r\nk=" + huge + "\r\nj=" + huge + "n\r\n");
 }
 
 TEST(ProfileDocument, CopiesAreIndependent) {

@@ -215,6 +215,46 @@ TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileByteForByte) {
               std::string::npos);
 }
 
+// A read fault for a moment after the load (a network home's EIO or ESTALE)
+// fails the save it meets, with its cause; the next save, at the close say,
+// lands once the fault has cleared.
+TEST_F(SettingsTest, APassingReadFaultAfterTheLoadFailsOnlyThatSave) {
+    struct Case {
+        const char* name;
+        test::FaultyFileSystem::Op op;
+        int error;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"stat EIO", test::FaultyFileSystem::kStat, EIO, "（入出力エラーです）"},
+        {"stat ESTALE", test::FaultyFileSystem::kStat, ESTALE, "（エラー番号 116）"},
+        {"read EIO", test::FaultyFileSystem::kRead, EIO, "（入出力エラーです）"},
+    };
+    for (const Case& c : cases) {
+        Store("[option]\r\novuave=20\r\n[date]\r\ncount=1\r\n0=35994\r\n");
+        const std::string path = state.IniPath;
+        state = VeskState();
+        OpenDefaultState(state, path, fs);
+        ASSERT_TRUE(LoadAll().Empty()) << c.name;
+        // Another program touches the file, so that the next look reads it.
+        Store("[option]\r\novuave=20\r\n[date]\r\ncount=1\r\n0=35994\r\n\r\n");
+        state.Periods.push_back(36022);
+        fs.FailAt(c.op, fs.Calls(c.op) + 1, c.error);
+        try {
+            SaveSettings(state);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.what(), state.IniPath + " に書き込めません" + c.cause) << c.name;
+        }
+        EXPECT_EQ(Stored(), "[option]\r\novuave=20\r\n[date]\r\ncount=1\r\n0=35994\r\n\r\n")
+            << c.name;
+        fs.Heal();
+        EXPECT_NO_THROW(SaveSettings(state)) << c.name;
+        EXPECT_NE(Stored().find("0=35994\r\n1=36022\r\n"), std::string::npos) << c.name;
+        EXPECT_NE(Stored().find("ovuave=20\r\n"), std::string::npos) << c.name;
+    }
+}
+
 TEST_F(SettingsTest, AnUnreadableFileIsReportedAndNeverSavedOver) {
     Store("[option]\r\novuave=20\r\n");
     fs.FailFrom(test::FaultyFileSystem::kRead, 1, EACCES);

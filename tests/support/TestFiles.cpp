@@ -96,6 +96,14 @@ int FaultyFileSystem::ReadWhole(const std::string& path, std::string& bytes, Fil
     return FileSystem::ReadWhole(path, bytes, stamp);
 }
 
+int FaultyFileSystem::CompareWhole(const std::string& path, std::string_view bytes, bool& same,
+                                   FileStamp& stamp) {
+    if (const int error = Check(kRead)) {
+        return error;
+    }
+    return FileSystem::CompareWhole(path, bytes, same, stamp);
+}
+
 int FaultyFileSystem::CreateFile(const std::string& path, mode_t mode, int& fd) {
     if (const int error = Check(kCreate)) {
         return error;

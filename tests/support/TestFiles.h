@@ -56,6 +56,8 @@ public:
 
     int Stat(const std::string& path, FileStamp& stamp) override;
     int ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp) override;
+    int CompareWhole(const std::string& path, std::string_view bytes, bool& same,
+                     FileStamp& stamp) override;
     int CreateFile(const std::string& path, mode_t mode, int& fd) override;
     int WriteAll(int fd, std::string_view bytes) override;
     int SyncFile(int fd) override;

@@ -4,6 +4,7 @@
 // taken over.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,10 +31,16 @@ using test::J;
 // Bounds every wait so that a broken program fails the test instead of hanging it.
 constexpr auto kPatience = 60s;
 
+// The unprivileged user the program runs as when the test runs as root, for
+// whom permission bits count as they do for her.
+constexpr uid_t kNobody = 65534;
+
 class Program {
 public:
-    // Offscreen, or on the X display given.
-    explicit Program(const std::string& dataHome, const std::string& display = "") {
+    // Offscreen, or on the X display given; as user nobody when `unprivileged`
+    // and the test runs as root.
+    explicit Program(const std::string& dataHome, const std::string& display = "",
+                     bool unprivileged = false) {
         pid_ = ::fork();
         if (pid_ == 0) {
             ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
@@ -42,6 +49,12 @@ public:
             } else {
                 ::unsetenv("QT_QPA_PLATFORM");
                 ::setenv("DISPLAY", display.c_str(), 1);
+            }
+            if (unprivileged && ::geteuid() == 0) {
+                ::unsetenv("XDG_RUNTIME_DIR");  // root's, not nobody's
+                ::execlp("setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                         PIMVESK_EXE, static_cast<char*>(nullptr));
+                ::_exit(126);
             }
             ::execl(PIMVESK_EXE, PIMVESK_EXE, static_cast<char*>(nullptr));
             ::_exit(127);
@@ -230,6 +243,27 @@ TEST(SessionEnd, TheDisplayGoingAwaySavesToo) {
     EXPECT_EQ(Stored(home.Settings(), "date", "0"), "40000");
 }
 
+// A named pipe where the settings file should be: the window still comes up
+// (the pipe reported, not waited on), and the end of the session closes it.
+// Its save cannot go over the pipe, and says so in a box, which the
+// session's next signal closes as it closes every box.
+TEST(SessionEnd, ANamedPipeAtTheSettingsPathDoesNotHoldUpTheStart) {
+    Home home;
+    ASSERT_EQ(::mkdir(home.Path().c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo(home.Settings().c_str(), 0600), 0);
+    Program program(home.dir.Path());
+    ASSERT_TRUE(program.WaitUntilCatches(SIGTERM)) << "the window never came up";
+    std::this_thread::sleep_for(500ms);  // the start-up box, reporting the pipe
+    program.Send(SIGTERM);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(program.Exited()) << "no box said that the save failed";
+    program.Send(SIGTERM);
+    EXPECT_EQ(program.WaitForExit(), 0);
+    struct stat info {};
+    ASSERT_EQ(::lstat(home.Settings().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe was written over";
+}
+
 TEST(OneInstance, ASecondStartLeavesTheFirstAloneAndEndsWithCodeZero) {
     Home home;
     Program first(home.dir.Path());
@@ -245,6 +279,37 @@ TEST(OneInstance, ASecondStartLeavesTheFirstAloneAndEndsWithCodeZero) {
     first.Send(SIGTERM);
     EXPECT_EQ(first.WaitForExit(), 0);
     ExpectEveryKey(home.Settings(), 0);
+}
+
+// A lock file she cannot write (0400, as a start under sudo and a chown can
+// leave it): two starts as an unprivileged user, and still only the first
+// runs a window; the second asks it to come forward, ends and writes nothing.
+TEST(OneInstance, AReadOnlyLockFileStillKeepsASecondStartOut) {
+    Home home;
+    test::WriteBytes(home.Path() + ".lock", "");
+    if (::geteuid() == 0) {
+        for (const std::string& path : {home.dir.Path(), home.Path(), home.Path() + ".lock"}) {
+            ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0) << path;
+        }
+    }
+    ASSERT_EQ(::chmod((home.Path() + ".lock").c_str(), 0400), 0);
+    if (::access("/usr/bin/setpriv", X_OK) != 0 && ::geteuid() == 0) {
+        GTEST_SKIP() << "setpriv is missing, so the program cannot run as an unprivileged user";
+    }
+
+    Program first(home.dir.Path(), "", true);
+    ASSERT_TRUE(first.WaitUntilCatches(SIGTERM));
+    Program second(home.dir.Path(), "", true);
+    EXPECT_EQ(second.WaitForExit(), 0);
+    EXPECT_FALSE(test::Exists(home.Settings())) << "the second start ran a window of its own";
+    EXPECT_FALSE(first.Exited());
+
+    first.Send(SIGTERM);
+    EXPECT_EQ(first.WaitForExit(), 0);
+    ExpectEveryKey(home.Settings(), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat((home.Path() + ".lock").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0400u);
 }
 
 TEST(OneInstance, TheLockOfAKilledInstanceIsTakenOver) {

@@ -420,5 +420,50 @@ TEST(Program, ALockFileLeftBehindStopsNothing) {
     EXPECT_EQ(after.Result(), InstanceLock::State::kHeld);
 }
 
+// A lock file that cannot be opened at all (here a link into a folder that
+// is not there): no start runs unlocked; the box says why, nothing is written.
+TEST(Program, WithoutAnyLockItRefusesToStart) {
+    test::TempDir dir;
+    test::FakeDialogs dialogs;
+    const std::string home = dir.Path() + "/pimvesk/";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink((dir.Path() + "/gone/lock").c_str(), (home + ".lock").c_str()), 0);
+    CloseWhenRunning();  // in case a window runs after all
+    EXPECT_NE(RunPimVesk(home), 0);
+    QCoreApplication::processEvents();  // the close above, now with no window to close
+    EXPECT_EQ(dialogs.errors,
+              QStringList{QString::fromStdString(home) +
+                          QString::fromUtf8(".lock をロックできないため、PimVesk を起動できません"
+                                            "（フォルダーがありません）.")});
+    EXPECT_EQ(test::ListDirectory(home), ".lock");
+}
+
+// Temporary files that saves cut off by a kill left, also for months she
+// never opens again, are gone once the next start holds the lock; files not
+// of our pattern stay.
+TEST(Program, TheStartSweepsTemporaryFilesLeftByKilledSaves) {
+    test::TempDir dir;
+    test::FakeDialogs dialogs;
+    const std::string home = dir.Path() + "/pimvesk/";
+    const char* const ours[] = {".PIMVESK.ini.tmp", ".PIMVESK.ini.Ab3dE9.tmp",
+                                "data/.1998_3.pim.tmp", "data/.1998_3.pim.x9Y8z7.tmp",
+                                "data/.2003_12.pim.QQQQQQ.tmp"};
+    const char* const hers[] = {".notes.Ab3dE9.tmp",    "notes.tmp",
+                                ".PIMVESK.ini.tmp.bak", "data/.hers.x9Y8z7.tmp",
+                                "data/1998_3.pim",      "data/.1998_3.pim.tmp~"};
+    for (const char* name : ours) {
+        test::WriteBytes(home + name, "[36000]\r\nmemo=partial");
+    }
+    for (const char* name : hers) {
+        test::WriteBytes(home + name, "hers");
+    }
+    CloseWhenRunning();
+    EXPECT_EQ(RunPimVesk(home), 0);
+    EXPECT_EQ(test::ListDirectory(home),
+              ".PIMVESK.ini.tmp.bak .lock .notes.Ab3dE9.tmp PIMVESK.ini backups data notes.tmp");
+    EXPECT_EQ(test::ListDirectory(home + "data"), ".1998_3.pim.tmp~ .hers.x9Y8z7.tmp 1998_3.pim");
+    EXPECT_EQ(test::ReadBytes(home + "data/1998_3.pim"), "hers");
+}
+
 }  // namespace
 }  // namespace pimvesk
