@@ -1,12 +1,16 @@
 #include "app/RunningInstance.h"
 
-#include <QDeadlineTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QThread>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QSocketNotifier>
 #include <QWidget>
-#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <optional>
+
+#include "platform/LocalSocket.h"
 
 namespace pimvesk {
 
@@ -14,91 +18,107 @@ namespace {
 
 // One line each way: "show" and the activation token, then "shown".
 constexpr char kShow[] = "show";
-constexpr char kShown[] = "shown\n";
+constexpr char kShown[] = "shown";
 // A request is a few dozen bytes; anything longer is not ours and is dropped.
-constexpr qint64 kMaxRequest = 4096;
+constexpr size_t kMaxRequest = 4096;
 
-QByteArray Encode(const ShowRequest& request) {
-    return QByteArray(kShow) + ' ' + request.activationToken.toUtf8() + '\n';
+std::string Encode(const ShowRequest& request) {
+    return std::string(kShow) + ' ' + request.activationToken.toStdString() + '\n';
 }
 
-std::optional<ShowRequest> Decode(QByteArray line) {
-    line.chop(1);  // the '\n'
-    if (line != kShow && !line.startsWith(QByteArray(kShow) + ' ')) {
+std::optional<ShowRequest> Decode(const std::string& line) {
+    if (line != kShow && line.rfind(std::string(kShow) + ' ', 0) != 0) {
         return std::nullopt;
     }
     ShowRequest request;
-    request.activationToken = QString::fromUtf8(line.mid(sizeof kShow)).trimmed();
+    request.activationToken = QString::fromUtf8(line.substr(sizeof kShow - 1)).trimmed();
     return request;
+}
+
+std::string NativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace
 
 InstanceServer::InstanceServer(const QString& path, std::function<bool(const ShowRequest&)> show)
-    : server_(new QLocalServer(this)), show_(std::move(show)) {
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(path);
-    if (server_->listen(path)) {
-        connect(server_, &QLocalServer::newConnection, this, [this] { Accept(); });
+    : path_(NativePath(path)), listener_(ListenAt(path_)), show_(std::move(show)) {
+    if (listener_ >= 0) {
+        accepting_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+        connect(accepting_, &QSocketNotifier::activated, this, [this] { Accept(); });
     }
 }
 
-InstanceServer::~InstanceServer() = default;
+InstanceServer::~InstanceServer() {
+    for (auto& [fd, connection] : connections_) {
+        delete connection.notifier;
+        ::close(fd);
+    }
+    if (listener_ >= 0) {
+        delete accepting_;
+        ::close(listener_);
+        ::unlink(path_.c_str());
+    }
+}
 
 bool InstanceServer::Listening() const {
-    return server_->isListening();
+    return listener_ >= 0;
 }
 
 void InstanceServer::Accept() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > kMaxRequest) {
-                    socket->abort();
-                }
-                return;
-            }
-            const std::optional<ShowRequest> request = Decode(socket->readLine(kMaxRequest));
-            if (!request || !show_(*request)) {
-                socket->abort();
-                return;
-            }
-            socket->write(kShown);
-            socket->disconnectFromServer();  // after the answer is written
-        });
+    for (int fd; (fd = AcceptFrom(listener_)) >= 0;) {
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connections_[fd] = {notifier, {}};
+        connect(notifier, &QSocketNotifier::activated, this, [this, fd] { Read(fd); });
     }
 }
 
+void InstanceServer::Read(int fd) {
+    const auto found = connections_.find(fd);
+    if (found == connections_.end()) {
+        return;
+    }
+    Connection& connection = found->second;
+    char buffer[512];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+        return;
+    }
+    if (got <= 0) {
+        Drop(fd);
+        return;
+    }
+    connection.received.append(buffer, static_cast<size_t>(got));
+    const size_t end = connection.received.find('\n');
+    if (end == std::string::npos) {
+        if (connection.received.size() > kMaxRequest) {
+            Drop(fd);
+        }
+        return;
+    }
+    const std::optional<ShowRequest> request = Decode(connection.received.substr(0, end));
+    if (request && show_(*request)) {
+        const std::string answer = std::string(kShown) + '\n';
+        // A few bytes into an empty socket buffer: written whole at once.
+        [[maybe_unused]] const ssize_t put = ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+    }
+    Drop(fd);
+}
+
+void InstanceServer::Drop(int fd) {
+    const auto found = connections_.find(fd);
+    if (found == connections_.end()) {
+        return;
+    }
+    found->second.notifier->setEnabled(false);
+    found->second.notifier->deleteLater();
+    connections_.erase(found);
+    ::close(fd);
+}
+
 bool AskRunningInstanceToShow(const QString& path, const ShowRequest& request, int patienceMs) {
-    const QDeadlineTimer deadline(patienceMs);
-    QLocalSocket socket;
-    // The running one may be between taking the lock and listening: try again
-    // until the patience is spent.
-    for (;;) {
-        socket.connectToServer(path);
-        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
-            break;
-        }
-        socket.abort();
-        if (deadline.remainingTime() <= 0) {
-            return false;
-        }
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(50, deadline.remainingTime())));
-    }
-    socket.write(Encode(request));
-    if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
-        return false;
-    }
-    QByteArray answer;
-    while (!answer.contains('\n')) {
-        if (deadline.hasExpired() ||
-            !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            return false;
-        }
-        answer += socket.readAll();
-    }
-    return answer.startsWith(kShown);
+    return AskAt(NativePath(path), Encode(request), std::chrono::milliseconds(patienceMs)) ==
+           kShown;
 }
 
 bool BringForward(QWidget* mainWindow, QWidget* memoDialog, const ShowRequest& request) {

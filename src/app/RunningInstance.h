@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
+#include <string>
 
-class QLocalServer;
+class QSocketNotifier;
 class QWidget;
 
 namespace pimvesk {
@@ -35,8 +37,18 @@ public:
 
 private:
     void Accept();
+    void Read(int fd);
+    void Drop(int fd);
 
-    QLocalServer* server_;
+    std::string path_;
+    int listener_ = -1;
+    QSocketNotifier* accepting_ = nullptr;
+    // Each connection's notifier and what it has sent so far.
+    struct Connection {
+        QSocketNotifier* notifier;
+        std::string received;
+    };
+    std::map<int, Connection> connections_;
     std::function<bool(const ShowRequest&)> show_;
 };
 

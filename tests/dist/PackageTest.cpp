@@ -66,7 +66,7 @@ TEST_F(Package, FieldsAndDependencies) {
     // dpkg-shlibdeps; a sanitizer build never goes into the package.
     for (const char* wanted :
          {"fonts-ipafont-gothic", "fonts-ipafont-mincho", "libc6 ", "libqt6core6 ", "libqt6gui6 ",
-          "libqt6widgets6 ", "libqt6dbus6 ", "libqt6network6 ", "libstdc++6 "}) {
+          "libqt6widgets6 ", "libqt6dbus6 ", "libqt6printsupport6 ", "libstdc++6 "}) {
         EXPECT_NE(depends.find(wanted), std::string::npos) << wanted << " in " << depends;
     }
     for (const char* unwanted : {"libasan", "libubsan", "libgtest"}) {

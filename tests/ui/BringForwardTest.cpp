@@ -2,13 +2,14 @@
 // forward (the memo dialog while it is open, else the main window, restored
 // when minimised), and the local socket's exchange.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
-#include <QLocalSocket>
 #include <QTest>
 #include <future>
 
 #include "app/RunningInstance.h"
+#include "platform/LocalSocket.h"
 #include "support/FormFixture.h"
 
 namespace pimvesk {
@@ -81,6 +82,20 @@ TEST(InstanceSocket, AnsweredWithTheActivationToken) {
     EXPECT_EQ(tokens, (QList<QString>{"launcher-token_42", ""}));
 }
 
+TEST(InstanceSocket, HersAloneAndGoneWithTheServer) {
+    Exchange exchange;
+    const std::string path = exchange.dir.File(".socket");
+    {
+        InstanceServer server(exchange.Path(), [](const ShowRequest&) { return true; });
+        ASSERT_TRUE(server.Listening());
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISSOCK(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+    EXPECT_FALSE(test::Exists(path));
+}
+
 TEST(InstanceSocket, NoAnswerFromNobodyOrFromAClosedWindow) {
     Exchange exchange;
     EXPECT_FALSE(exchange.Ask({}, 200));  // nothing listens
@@ -95,13 +110,14 @@ TEST(InstanceSocket, AStaleSocketIsReplacedAndGarbageDropped) {
     InstanceServer server(exchange.Path(), [&](const ShowRequest&) { return ++shown > 0; });
     ASSERT_TRUE(server.Listening());
 
-    QLocalSocket stranger;
-    stranger.connectToServer(exchange.Path());
-    ASSERT_TRUE(stranger.waitForConnected(1000));
-    stranger.write("hello there\n");
-    stranger.flush();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return stranger.state() == QLocalSocket::UnconnectedState; }, 2000));
+    // Not our request: dropped without an answer.
+    auto stranger = std::async(std::launch::async, [&] {
+        return AskAt(exchange.dir.File(".socket"), "hello there\n", std::chrono::seconds(2));
+    });
+    while (stranger.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(stranger.get(), "");
     EXPECT_EQ(shown, 0);
     EXPECT_TRUE(exchange.Ask({}));
     EXPECT_EQ(shown, 1);
