@@ -76,6 +76,27 @@ void MakePrivateFolder(const std::string& folder) {
     }
 }
 
+// No start, no memo, and no settings but those a first close writes: nothing
+// to lose, so a look at a new home leaves no backup behind.
+bool HoldsNothingOfHers(const Holdings& holdings) {
+    if (!holdings.Starts.empty() || !holdings.Memos.empty()) {
+        return false;
+    }
+    if (!holdings.Settings) {
+        return true;
+    }
+    const ExtraSettings extra;
+    const std::vector<std::pair<std::string, std::string>> firstSave = {
+        {"marks", extra.Marks ? "1" : "0"},
+        {"remind", extra.Remind ? "1" : "0"},
+        {"reminddays", std::to_string(extra.RemindDays)}};
+    SettingsRecord settings = *holdings.Settings;
+    if (settings.Extra == firstSave) {
+        settings.Extra.clear();
+    }
+    return settings == DefaultSettingsRecord();
+}
+
 }  // namespace
 
 bool BackupEntry::operator<(const BackupEntry& other) const {
@@ -126,8 +147,8 @@ std::vector<BackupEntry> BackupsToRemove(std::vector<BackupEntry> backups, int y
 std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::time_t now) {
     LoadReport warnings;
     const Holdings holdings = ReadHome(files, warnings);
-    if (!holdings.Settings && holdings.Starts.empty() && holdings.Memos.empty()) {
-        return "";  // an empty home has nothing to lose
+    if (HoldsNothingOfHers(holdings)) {
+        return "";
     }
     const std::string document = BackupJson(holdings, UtcStampIso(), warnings);
     const std::vector<BackupEntry> existing = ListBackups(folder);

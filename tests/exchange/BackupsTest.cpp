@@ -72,8 +72,14 @@ TEST(Backups, WrittenOnlyWhenTheDataChangedPrivateToHer) {
     const std::string folder = BackupsFolderOf(home.Ini());
     EXPECT_EQ(BackUpHome(home.Files(), folder, 1700000000), "") << "an empty home has nothing";
 
+    // The first close of a new home writes the settings with every default:
+    // still nothing of hers to keep.
     VeskState state;
     home.Open(state);
+    SaveSettings(state);
+    EXPECT_EQ(BackUpHome(home.Files(), folder, 1700000000), "") << "only the defaults";
+    EXPECT_FALSE(test::Exists(folder));
+
     state.Periods = {36022};
     SaveSettings(state);
     const std::string first = BackUpHome(home.Files(), folder, 1700000000);

@@ -460,7 +460,7 @@ TEST(Program, TheStartSweepsTemporaryFilesLeftByKilledSaves) {
     CloseWhenRunning();
     EXPECT_EQ(RunPimVesk(home), 0);
     EXPECT_EQ(test::ListDirectory(home),
-              ".PIMVESK.ini.tmp.bak .lock .notes.Ab3dE9.tmp PIMVESK.ini backups data notes.tmp");
+              ".PIMVESK.ini.tmp.bak .lock .notes.Ab3dE9.tmp PIMVESK.ini data notes.tmp");
     EXPECT_EQ(test::ListDirectory(home + "data"), ".1998_3.pim.tmp~ .hers.x9Y8z7.tmp 1998_3.pim");
     EXPECT_EQ(test::ReadBytes(home + "data/1998_3.pim"), "hers");
 }
