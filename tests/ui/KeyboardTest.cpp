@@ -170,7 +170,12 @@ TEST(TabOrder, EveryPageInReadingOrder) {
         int index;
         QList<QWidget*> expected;
     };
-    const Page pages[] = {{0, calendar}, {1, details}, {2, options}};
+    const QList<QWidget*> stats = {form.SheetMonthsUD, form.SavePdfButton, form.PrintButton};
+    // The restore buttons join once a backup is chosen, the number of days
+    // once the reminder is on; a new home has neither.
+    const QList<QWidget*> data = {form.ExportButton, form.ImportButton, form.BackupList,
+                                  form.MarksCheck, form.RemindCheck};
+    const Page pages[] = {{0, calendar}, {1, details}, {2, options}, {3, stats}, {4, data}};
     for (const Page& page : pages) {
         SCOPED_TRACE(page.index);
         const QList<QWidget*> seen = TabCycle(form, page.index);
