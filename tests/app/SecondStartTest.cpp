@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "support/RunProcess.h"
 #include "support/StoredSettings.h"
 #include "support/TestFiles.h"
+#include "support/XServer.h"
 
 namespace pimvesk {
 namespace {
@@ -102,57 +104,28 @@ TEST(SecondStart, TheSocketOfAKilledInstanceIsTakenOver) {
 
 // --- On a real X server: the window is raised over another one -------------
 
+// A real X server with the tools that tell which window is in front.
 class XServer {
 public:
     XServer() {
-        if (test::FindProgram("Xvfb").empty() || test::FindProgram("xwininfo").empty() ||
-            test::FindProgram("xprop").empty()) {
-            return;
-        }
-        int pipe[2];
-        if (::pipe(pipe) != 0) {
-            return;
-        }
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(pipe[0]);
-            const std::string fd = std::to_string(pipe[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                     "800x600x24", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(pipe[1]);
-        char c = 0;
-        std::string number;
-        while (::read(pipe[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        ::close(pipe[0]);
-        if (!number.empty()) {
-            display_ = ":" + number;
+        if (!test::FindProgram("xwininfo").empty() && !test::FindProgram("xprop").empty()) {
+            server_ = std::make_unique<test::XServer>();
         }
     }
-    ~XServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
 
-    const std::string& Display() const { return display_; }
+    // Empty when the server or its tools are missing.
+    std::string Display() const { return server_ ? server_->Display() : std::string(); }
 
     // A property of a window as xprop prints it.
     std::string Property(const std::string& id, const char* name) const {
-        const ProcessOptions on{{{"DISPLAY", display_}}, {}, "", 20s};
+        const ProcessOptions on{{{"DISPLAY", Display()}}, {}, "", 20s};
         return test::RunProcess({test::FindProgram("xprop"), "-id", id, name}, on).out;
     }
 
     // The ids of PimVesk's main windows, topmost first.
     std::vector<std::string> MainWindows() const {
         std::vector<std::string> ids;
-        const ProcessOptions on{{{"DISPLAY", display_}}, {}, "", 20s};
+        const ProcessOptions on{{{"DISPLAY", Display()}}, {}, "", 20s};
         const auto tree =
             test::RunProcess({test::FindProgram("xwininfo"), "-root", "-children"}, on);
         std::istringstream lines(tree.out);
@@ -182,8 +155,7 @@ public:
     }
 
 private:
-    pid_t pid_ = -1;
-    std::string display_;
+    std::unique_ptr<test::XServer> server_;
 };
 
 TEST(SecondStart, RaisesTheRunningWindowOverAnother) {

@@ -9,15 +9,15 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "store/IniFile.h"
+#include "support/ChildProcess.h"
 #include "support/RunProcess.h"
 #include "support/StoredSettings.h"
 #include "support/TestFiles.h"
+#include "support/XServer.h"
 
 namespace pimvesk {
 namespace {
@@ -28,150 +28,42 @@ using test::Stored;
 using namespace std::chrono_literals;
 using test::J;
 
-// Bounds every wait so that a broken program fails the test instead of hanging it.
-constexpr auto kPatience = 60s;
-
 // The unprivileged user the program runs as when the test runs as root, for
 // whom permission bits count as they do for her.
 constexpr uid_t kNobody = 65534;
 
-class Program {
+// PimVesk itself: offscreen, or on the X display given; as user nobody when
+// `unprivileged` and the test runs as root.
+class Program : public test::ChildProcess {
 public:
-    // Offscreen, or on the X display given; as user nobody when `unprivileged`
-    // and the test runs as root.
     explicit Program(const std::string& dataHome, const std::string& display = "",
-                     bool unprivileged = false) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-            if (display.empty()) {
-                ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            } else {
-                ::unsetenv("QT_QPA_PLATFORM");
-                ::setenv("DISPLAY", display.c_str(), 1);
-            }
-            if (unprivileged && ::geteuid() == 0) {
-                ::unsetenv("XDG_RUNTIME_DIR");  // root's, not nobody's
-                ::execlp("setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                         PIMVESK_EXE, static_cast<char*>(nullptr));
-                ::_exit(126);
-            }
-            ::execl(PIMVESK_EXE, PIMVESK_EXE, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    ~Program() {
-        if (!status_ && pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    pid_t Pid() const { return pid_; }
-
-    // Whether the process has set a handler for the signal: the main window,
-    // or the box of a second start, is then up and the signal is its to handle.
-    bool Catches(int signal) const {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("SigCgt:", 0) == 0) {
-                const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-                return (mask >> (signal - 1)) & 1u;
-            }
-        }
-        return false;
-    }
-
-    bool WaitUntilCatches(int signal) {
-        const auto end = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < end) {
-            if (Exited()) {
-                return false;
-            }
-            if (Catches(signal)) {
-                return true;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
-
-    bool Exited() {
-        if (!status_) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = status;
-            }
-        }
-        return status_.has_value();
-    }
-
-    // The exit code, or -1 for a death by signal or no end in time.
-    int WaitForExit() {
-        const auto end = std::chrono::steady_clock::now() + kPatience;
-        while (!Exited() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(10ms);
-        }
-        if (!status_) {
-            return -1;
-        }
-        return WIFEXITED(*status_) ? WEXITSTATUS(*status_) : -1;
-    }
-
-    void Send(int signal) const { ::kill(pid_, signal); }
+                     bool unprivileged = false)
+        : ChildProcess(Command(unprivileged), Environment(dataHome, display, unprivileged)) {}
 
 private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
-
-// A virtual X server on a free display, for the program's real platform.
-class XServer {
-public:
-    XServer() {
-        int pipe[2];
-        if (::pipe(pipe) != 0) {
-            return;
+    static std::vector<std::string> Command(bool unprivileged) {
+        if (unprivileged && ::geteuid() == 0) {
+            return {test::FindProgram("setpriv"), "--reuid=65534", "--regid=65534",
+                    "--clear-groups", PIMVESK_EXE};
         }
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(pipe[0]);
-            const std::string fd = std::to_string(pipe[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                     "800x600x24", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(pipe[1]);
-        char c = 0;
-        std::string number;
-        while (::read(pipe[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        ::close(pipe[0]);
-        if (!number.empty()) {
-            display_ = ":" + number;
-        }
-    }
-    ~XServer() { Stop(); }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-
-    // Empty when no X server could be started.
-    const std::string& Display() const { return display_; }
-    void Stop() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
+        return {PIMVESK_EXE};
     }
 
-private:
-    pid_t pid_ = -1;
-    std::string display_;
+    static test::ProcessOptions Environment(const std::string& dataHome, const std::string& display,
+                                            bool unprivileged) {
+        test::ProcessOptions options;
+        options.setEnv = {{"XDG_DATA_HOME", dataHome}};
+        if (display.empty()) {
+            options.setEnv.emplace_back("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            options.unsetEnv.push_back("QT_QPA_PLATFORM");
+            options.setEnv.emplace_back("DISPLAY", display);
+        }
+        if (unprivileged && ::geteuid() == 0) {
+            options.unsetEnv.push_back("XDG_RUNTIME_DIR");  // root's, not nobody's
+        }
+        return options;
+    }
 };
 
 struct Home {
@@ -228,7 +120,7 @@ TEST(SessionEnd, WhileTheStartUpErrorBoxIsOpen) {
 // The desktop ends by taking the display away before any signal comes: Qt
 // then ends the process from inside its event loop.
 TEST(SessionEnd, TheDisplayGoingAwaySavesToo) {
-    XServer x;
+    test::XServer x;
     if (x.Display().empty()) {
         GTEST_SKIP() << "Xvfb could not be started here (scripts/test.sh installs it)";
     }
