@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 
 #include "platform/Error.h"
 
@@ -71,9 +72,14 @@ int FileSystem::Stat(const std::string& path, FileStamp& stamp) {
     return 0;
 }
 
-int FileSystem::ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp) {
-    // Without O_NONBLOCK a named pipe there would wait for a writer for ever;
-    // on a regular file it changes nothing.
+namespace {
+
+// Opens a regular file and hands its bytes to `take` piece by piece until it
+// returns false or the file ends. Without O_NONBLOCK a named pipe there would
+// wait for a writer for ever; on a regular file it changes nothing.
+int ReadPieces(const std::string& path, FileStamp& stamp,
+               const std::function<void(const struct stat&)>& opened,
+               const std::function<bool(std::string_view)>& take) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return errno;  // ENXIO for a socket
@@ -86,10 +92,7 @@ int FileSystem::ReadWhole(const std::string& path, std::string& bytes, FileStamp
         error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
     } else {
         stamp = StampOf(info);
-        // Room for the file's size and no more, kept for as long as the
-        // bytes are; more only if the file grows while being read.
-        bytes.clear();
-        bytes.reserve(static_cast<size_t>(info.st_size));
+        opened(info);
         char buffer[65536];
         for (;;) {
             const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -100,54 +103,49 @@ int FileSystem::ReadWhole(const std::string& path, std::string& bytes, FileStamp
                 error = errno;
                 break;
             }
-            if (got == 0) {
+            if (got == 0 || !take(std::string_view(buffer, static_cast<size_t>(got)))) {
                 break;
             }
-            bytes.append(buffer, static_cast<size_t>(got));
         }
     }
     ::close(fd);
     return error;
 }
 
+}  // namespace
+
+int FileSystem::ReadWhole(const std::string& path, std::string& bytes, FileStamp& stamp) {
+    return ReadPieces(
+        path, stamp,
+        [&bytes](const struct stat& info) {
+            // Room for the file's size and no more, kept for as long as the
+            // bytes are; more only if the file grows while being read.
+            bytes.clear();
+            bytes.reserve(static_cast<size_t>(info.st_size));
+        },
+        [&bytes](std::string_view piece) {
+            bytes.append(piece);
+            return true;
+        });
+}
+
 int FileSystem::CompareWhole(const std::string& path, std::string_view bytes, bool& same,
                              FileStamp& stamp) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return errno;
-    }
-    int error = 0;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        error = errno;
-    } else if (!S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
-    } else {
-        stamp = StampOf(info);
-        same = true;
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                error = errno;
-                break;
-            }
-            if (got == 0) {
-                same = same && bytes.empty();
-                break;
-            }
-            const std::string_view piece(buffer, static_cast<size_t>(got));
+    bool ended = true;
+    const int error = ReadPieces(
+        path, stamp, [&same](const struct stat&) { same = true; },
+        [&](std::string_view piece) {
             if (!bytes.starts_with(piece)) {
                 same = false;
-                break;
+                ended = false;
+                return false;
             }
             bytes.remove_prefix(piece.size());
-        }
+            return true;
+        });
+    if (error == 0 && same && ended) {
+        same = bytes.empty();
     }
-    ::close(fd);
     return error;
 }
 
