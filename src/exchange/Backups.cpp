@@ -240,9 +240,7 @@ std::vector<std::string> ReplaceHome(const Incoming& backup, VeskState& state) {
     }
     SortDates(state.Periods);
     try {
-        SaveSettingsWithExtra(state, backup.Settings
-                                         ? backup.Settings->Extra
-                                         : std::vector<std::pair<std::string, std::string>>{});
+        SaveSettingsWithExtra(state, backup.Settings);
     } catch (const Error& error) {
         throw failed(error);
     }

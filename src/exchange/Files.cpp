@@ -11,6 +11,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/Error.h"
+#include "store/FileSystem.h"
 
 namespace pimvesk {
 
@@ -32,44 +33,22 @@ std::string ParentOf(const std::string& path) {
 }  // namespace
 
 std::string ReadInputFile(const std::string& path) {
-    // Without blocking: a named pipe would wait for a writer that never comes.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        throw Error(CannotReadMessage(path, errno));
-    }
-    struct stat info {};
-    const int statError = ::fstat(fd, &info) != 0 ? errno : 0;
-    if (statError != 0 || !S_ISREG(info.st_mode)) {
-        const int error = statError != 0 ? statError : S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
-        ::close(fd);
+    // The store's own reading: a regular file only, never a wait on a pipe.
+    FileSystem& fs = DefaultFileSystem();
+    FileStamp stamp;
+    if (const int error = fs.Stat(path, stamp); error != 0) {
         throw Error(CannotReadMessage(path, error));
     }
-    if (static_cast<size_t>(info.st_size) > kMaxInputBytes) {
-        ::close(fd);
-        throw Error(TooBig(path));
+    if (static_cast<size_t>(stamp.size) > kMaxInputBytes) {
+        throw Error(TooBig(path));  // refused by its size before anything is read
     }
     std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw Error(CannotReadMessage(path, error));
-        }
-        if (got == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<size_t>(got));
-        if (bytes.size() > kMaxInputBytes) {  // it grew while being read
-            ::close(fd);
-            throw Error(TooBig(path));
-        }
+    if (const int error = fs.ReadWhole(path, bytes, stamp); error != 0) {
+        throw Error(CannotReadMessage(path, error));
     }
-    ::close(fd);
+    if (bytes.size() > kMaxInputBytes) {  // it grew while being read
+        throw Error(TooBig(path));
+    }
     return bytes;
 }
 

@@ -142,16 +142,18 @@ HerData HerDataOf(const VeskState& state) {
     return her;
 }
 
-void SaveSettingsWithExtra(VeskState& state,
-                           const std::vector<std::pair<std::string, std::string>>& extra) {
+void SaveSettingsWithExtra(VeskState& state, const std::optional<SettingsRecord>& taken) {
     SaveSettings(state);
+    if (!taken) {
+        return;
+    }
     // The keys this version knows are written above from the record; any
     // other key goes in as it was stored. Only a backup from a later version
     // has such keys, and only then is this a second save.
     TIniFile& file = *state.IniFile;
     const auto present = file.ReadSection("extra");
     IniBatch batch(file);
-    for (const auto& [key, value] : extra) {
+    for (const auto& [key, value] : taken->Extra) {
         const std::string folded = FoldName(key);
         const bool known = std::any_of(present.begin(), present.end(), [&folded](const auto& kv) {
             return FoldName(kv.first) == folded;
@@ -246,9 +248,7 @@ std::vector<std::string> ApplyImport(const ImportPlan& plan, VeskState& state) {
         state.AverageDays = CalcAverage(state.Periods);  // as adding a start does
     }
     try {
-        SaveSettingsWithExtra(state, plan.Settings
-                                         ? plan.Settings->Extra
-                                         : std::vector<std::pair<std::string, std::string>>{});
+        SaveSettingsWithExtra(state, plan.Settings);
     } catch (const Error& error) {
         throw failed(error);
     }

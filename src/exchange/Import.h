@@ -53,10 +53,9 @@ std::vector<std::string> ApplyImport(const ImportPlan& plan, VeskState& state);
 // month files hold them.
 HerData HerDataOf(const VeskState& state);
 
-// Saves the settings of the record, keeping also the keys of "extra" that this
-// version does not know (a backup from a later one).
-void SaveSettingsWithExtra(VeskState& state,
-                           const std::vector<std::pair<std::string, std::string>>& extra);
+// Saves the settings of the record, keeping also the keys of "extra" in
+// `taken` that this version does not know (a backup from a later one).
+void SaveSettingsWithExtra(VeskState& state, const std::optional<SettingsRecord>& taken);
 
 }  // namespace pimvesk
 

@@ -99,7 +99,7 @@ public:
     void AboutClick();
 
     // Statistics page: brings the figures and the chart up to date with the
-    // starts, the average and today.
+    // starts, the average and today; while the page is not shown, when it is.
     void RefreshStats();
     void StatsChartPaint(QPainter& painter, const QRect& rect);
     void SavePdfButtonClick();
@@ -234,6 +234,7 @@ private:
     LoadReport startupReport_;
     CycleStatistics stats_;               // as the statistics page shows them
     std::vector<TDateTime> statsStarts_;  // the starts they come from, ascending
+    bool statsStale_ = true;              // changed while the page was not shown
     bool startupReported_ = false;
     bool closing_ = false;
     bool shutdown_ = false;

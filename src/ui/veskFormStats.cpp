@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <algorithm>
 
 #include "platform/DateTime.h"
@@ -89,12 +90,21 @@ void TForm1::BuildStatsTab() {
     PrintButton->setGeometry(366, 293, 104, 25);
     connect(PrintButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { PrintButtonClick(); }); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (statsStale_ && PageControl1->currentWidget() == StatsTab) {
+            Guarded(this, [this] { RefreshStats(); });
+        }
+    });
 }
 
 void TForm1::RefreshStats() {
-    if (StatsChart == nullptr) {
-        return;  // the page is not built yet: it shows the figures once it is
+    // Worked out only for a page she sees: a change made elsewhere (a start
+    // added on 詳細, the start-up itself) waits until the page is shown.
+    if (StatsChart == nullptr || PageControl1->currentWidget() != StatsTab) {
+        statsStale_ = true;
+        return;
     }
+    statsStale_ = false;
     statsStarts_ = S.Periods;
     if (!std::is_sorted(statsStarts_.begin(), statsStarts_.end())) {
         SortDates(statsStarts_);

@@ -23,19 +23,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ProcessOp
         }
         const int devNull = ::open("/dev/null", O_RDWR);
         ::dup2(devNull, 0);
-        for (const auto& [name, value] : options.setEnv) {
-            ::setenv(name.c_str(), value.c_str(), 1);
-        }
-        for (const std::string& name : options.unsetEnv) {
-            ::unsetenv(name.c_str());
-        }
-        std::vector<char*> args;
-        for (const std::string& arg : argv) {
-            args.push_back(const_cast<char*>(arg.c_str()));
-        }
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        ::_exit(127);
+        ExecInChild(argv, options);
     }
     if (errFd >= 0) {
         ::close(errFd);

@@ -22,6 +22,22 @@ void MakePipe(int fds[2]) {
 
 }  // namespace
 
+void ExecInChild(const std::vector<std::string>& argv, const ProcessOptions& options) {
+    for (const auto& [name, value] : options.setEnv) {
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    for (const std::string& name : options.unsetEnv) {
+        ::unsetenv(name.c_str());
+    }
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+}
+
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
     int in[2];
     int out[2];
@@ -37,19 +53,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
-        for (const auto& [name, value] : options.setEnv) {
-            ::setenv(name.c_str(), value.c_str(), 1);
-        }
-        for (const std::string& name : options.unsetEnv) {
-            ::unsetenv(name.c_str());
-        }
-        std::vector<char*> args;
-        for (const std::string& arg : argv) {
-            args.push_back(const_cast<char*>(arg.c_str()));
-        }
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        ::_exit(127);
+        ExecInChild(argv, options);
     }
     ::close(in[0]);
     ::close(out[1]);

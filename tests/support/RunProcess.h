@@ -20,6 +20,10 @@ struct ProcessOptions {
     std::chrono::seconds patience{60};  // then it is killed and the result is -1
 };
 
+// In a forked child: applies the environment of `options` and becomes the
+// program (argv[0] is its path); exits 127 when it cannot be started.
+[[noreturn]] void ExecInChild(const std::vector<std::string>& argv, const ProcessOptions& options);
+
 // Runs a program to its end (argv[0] is the path) and collects its output.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 

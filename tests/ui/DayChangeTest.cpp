@@ -114,6 +114,7 @@ TEST(StatsPage, TheDayOfHerCycleAndTheDaysLeftFollowMidnight) {
     test::WriteBytes(w.SettingsPath(), "[date]\r\ncount=2\r\n0=" + std::to_string(last - 28) +
                                            "\r\n1=" + std::to_string(last) + "\r\n");
     TForm1& form = w.Start();
+    form.PageControl1->setCurrentWidget(form.StatsTab);  // she has the page open
     form.DayWatcher->SetClock(ClockFrom(JustBeforeMidnight(evening)));
     ASSERT_TRUE(form.CycleDayLabel->text().contains("10"));
     ASSERT_TRUE(form.NextStartLabel->text().contains("2031/03/29"));

@@ -151,36 +151,44 @@ TEST(StatsPage, FollowsTheStartsAndTheAverageWhereverSheChangesThem) {
     test::FormFixture fixture;
     WriteStartsBeforeToday(fixture, {56, 28});
     TForm1& form = fixture.Start();
-    EXPECT_EQ(form.StatValueLabels[0]->text(), "1");
-    EXPECT_EQ(form.NextStartLabel->text(), Utf("次の生理予定日 ") + InDays(0) + Utf("（今日）"));
+    // She looks at the page after each change made on another one.
+    const auto look = [&form](int back) {
+        test::ShowPage(form, kStatsPage);
+        const QStringList seen = {form.StatValueLabels[0]->text(), form.StatValueLabels[1]->text(),
+                                  form.CycleDayLabel->text(), form.NextStartLabel->text()};
+        test::ShowPage(form, back);
+        return seen;
+    };
+    QStringList seen = look(1);
+    EXPECT_EQ(seen[0], "1");
+    EXPECT_EQ(seen[3], Utf("次の生理予定日 ") + InDays(0) + Utf("（今日）"));
 
     // Details: a typed average, a start added, a start deleted.
-    test::ShowPage(form, 1);
     test::Retype(form.AveEdit, "30");
-    EXPECT_EQ(form.NextStartLabel->text(),
-              Utf("次の生理予定日 ") + InDays(2) + Utf("（あと 2 日）"));
+    seen = look(1);
+    EXPECT_EQ(seen[3], Utf("次の生理予定日 ") + InDays(2) + Utf("（あと 2 日）"));
     const CivilDate today = CivilFromSerial(WholeDay(Today()));
     test::Retype(form.YearUD, QString::number(today.year));
     test::Retype(form.MonthUD, QString::number(today.month));
     test::Retype(form.DateUD, QString::number(today.day));
     QTest::mouseClick(form.AddButton, Qt::LeftButton);
-    EXPECT_EQ(form.StatValueLabels[0]->text(), "2");
-    EXPECT_EQ(form.CycleDayLabel->text(), Utf("今日は周期の 1 日目"));
+    seen = look(1);
+    EXPECT_EQ(seen[0], "2");
+    EXPECT_EQ(seen[2], Utf("今日は周期の 1 日目"));
     test::ClickLine(form.PastBox, 2);  // today's, added above
     QTest::mouseClick(form.DeleteButton, Qt::LeftButton);
-    EXPECT_EQ(form.StatValueLabels[0]->text(), "1");
-    EXPECT_EQ(form.StatValueLabels[1]->text(), Utf("28.0 日"));
-    EXPECT_EQ(form.CycleDayLabel->text(), Utf("今日は周期の 29 日目"));
+    seen = look(2);
+    EXPECT_EQ(seen[0], "1");
+    EXPECT_EQ(seen[1], Utf("28.0 日"));
+    EXPECT_EQ(seen[2], Utf("今日は周期の 29 日目"));
 
     // Options: a fixed average.
-    test::ShowPage(form, 2);
     test::ClickRadio(form.AverageItems->button(1));
     test::Retype(form.FixAveEdit, "35");
-    EXPECT_EQ(form.NextStartLabel->text(),
-              Utf("次の生理予定日 ") + InDays(7) + Utf("（あと 7 日）"));
+    seen = look(1);
+    EXPECT_EQ(seen[3], Utf("次の生理予定日 ") + InDays(7) + Utf("（あと 7 日）"));
 
     // Every start deleted: the page says what is missing.
-    test::ShowPage(form, 1);
     while (form.PastBox->count() > 0) {
         test::ClickLine(form.PastBox, 0);
         QTest::mouseClick(form.DeleteButton, Qt::LeftButton);
@@ -190,6 +198,19 @@ TEST(StatsPage, FollowsTheStartsAndTheAverageWhereverSheChangesThem) {
     EXPECT_TRUE(form.StatsMissingLabel->isVisible());
     EXPECT_FALSE(form.StatsChart->isVisible());
     EXPECT_TRUE(fixture.dialogs.errors.isEmpty());
+}
+
+// While the page is shown, it follows at once: the options' fixed average
+// changed from code (as start-up and the import do) shows without a new look.
+TEST(StatsPage, AShownPageFollowsAtOnce) {
+    test::FormFixture fixture;
+    WriteStartsBeforeToday(fixture, {56, 28});
+    TForm1& form = StartOnStats(fixture);
+    EXPECT_EQ(form.NextStartLabel->text(), Utf("次の生理予定日 ") + InDays(0) + Utf("（今日）"));
+    form.S.AverageDays = 30;
+    form.RefreshCycle();
+    EXPECT_EQ(form.NextStartLabel->text(),
+              Utf("次の生理予定日 ") + InDays(2) + Utf("（あと 2 日）"));
 }
 
 // --- The chart on its pixels -------------------------------------------
