@@ -317,8 +317,12 @@ TEST(StatsChart, ShowsTheLastTwentyFourCycles) {
     const int foot = FootOf(image, barColor);
     const std::vector<Bar> bars = FindBars(image, barColor, foot);
     ASSERT_EQ(bars.size(), 24u);
-    EXPECT_NEAR(static_cast<double>(foot - bars[0].top + 1) / (foot - bars[1].top + 1), 21.0 / 28,
-                0.05);
+    // The first bar is the 21 days' (the shortest), the other 23 the 28 days';
+    // the 50 days' is not among them.
+    EXPECT_GT(bars[0].top, bars[1].top + 10);
+    for (size_t i = 1; i < bars.size(); ++i) {
+        EXPECT_EQ(bars[i].top, bars[1].top) << "bar " << i;
+    }
 }
 
 TEST(StatsChart, APeriodColourChosenOnTheOptionsPageColoursTheBars) {
@@ -362,7 +366,8 @@ void ExpectSheetOf(const std::string& pdf, int months) {
     for (const std::string& expected :
          {std::string("月経周期の記録"), DateToStr(Today() - 68), DateToStr(Today() - 40),
           DateToStr(Today() - 10), std::string("29.0 日"), std::string("婦人科の予約"),
-          std::string("今日は周期の 11 日目")}) {
+          "作成日 (" + DateToStr(Today()) + ") の時点で周期の 11 日目",
+          "次の生理予定日 " + DateToStr(Today() + 18) + "（作成日の 18 日後）"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
     for (const test::PdfFont& font : test::PdfFonts(pdf)) {
