@@ -95,7 +95,7 @@ StatsPage::StatsPage(VeskState& state, QWidget* parent) : QWidget(parent), S(sta
     SavedPdfLabel = TextLabel({}, {172, 8 + 4 * kRow, 240, kRow}, this);
     SavedPdfLabel->hide();
     OpenPdfButton = new QPushButton("開く", this);
-    OpenPdfButton->setGeometry(416, 8 + 4 * kRow - 1, 52, kRow + 2);
+    OpenPdfButton->setGeometry(416, 8 + 4 * kRow, 52, kRow);
     OpenPdfButton->setAccessibleName("保存した PDF を開く");
     OpenPdfButton->hide();
     connect(OpenPdfButton, &QPushButton::clicked, this,

@@ -120,7 +120,7 @@ void TForm1::BuildMoreTab() {
 
     // Shown while there is a removed start to put back; Ctrl+Z does the same.
     UndoButton = new QPushButton("元に戻す", MoreTab);
-    UndoButton->setGeometry(16, 302, 121, 23);
+    UndoButton->setGeometry(16, 301, 121, 22);
     UndoButton->setToolTip("Ctrl+Z");
     UndoButton->hide();
     connect(UndoButton, &QPushButton::clicked, this,
