@@ -50,7 +50,9 @@ void TForm1::ShowCycleLine() {
     const QString line = CycleLineText(position, S.Today);
     CycleLine->setText(line);  // a screen reader hears the change
     // Said with the grid too, so that she hears it where the keys are.
-    CalendarGrid->setAccessibleDescription(line);
+    if (CalendarGrid->accessibleDescription() != line) {
+        CalendarGrid->setAccessibleDescription(line);
+    }
 }
 
 void TForm1::ShowLegend() {
