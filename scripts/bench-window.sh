@@ -4,17 +4,20 @@
 # start-up as whole processes against a bare Qt window with the same controls
 # (time to the first painted window and peak memory), then a change of month
 # against one repaint of the grid and adding a start to 1,000 recorded. Every
-# figure is a median; each ratio compares figures of this one run.
+# figure is a median; each ratio compares figures of this one run. Both
+# windows start under a Japanese locale, so both load Qt's translation.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-scripts/deps.sh "${BUILD_PACKAGES[@]}" libbenchmark-dev
+scripts/deps.sh "${BUILD_PACKAGES[@]}" libbenchmark-dev qt6-translations-l10n
 
 cmake -S . -B build-bench-ui -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIMVESK_BENCHMARKS=ON \
       -DPIMVESK_TESTS=OFF -DPIMVESK_UI=ON
 cmake --build build-bench-ui --target pimvesk_startup_runs pimvesk_window_bench
 
 export QT_QPA_PLATFORM=offscreen
+export LANG=ja_JP.UTF-8
+unset LC_ALL LC_MESSAGES LANGUAGE
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 build-bench-ui/bench/startup/pimvesk_startup_runs "${STARTUP_RUNS:-41}" 300
 
