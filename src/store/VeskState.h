@@ -35,6 +35,8 @@ struct ExtraSettings {
     bool Marks = false;      // "marks": each day also shows its kind's symbol
     bool Remind = false;     // "remind": a notification before the next period
     int32_t RemindDays = 2;  // "reminddays": how many days before, 1 to 7
+    bool Discreet = false;   // "discreet": the notification says nothing of a period
+    bool Holidays = true;    // "holidays": national holidays painted as Sundays are
 };
 
 // The main window's state record. Texts are CP932 bytes as the files hold them.
