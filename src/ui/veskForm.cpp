@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -56,6 +57,9 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
     FormCreate();
     DayWatcher = new DayWatch(
         this, [this](TDateTime today) { Guarded(this, [this, today] { DayChanged(today); }); });
+    // Ctrl+Q closes the window as its close button does: the same save and backup.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
+            &QWidget::close);
 }
 
 TForm1::~TForm1() = default;
