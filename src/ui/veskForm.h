@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/CycleStats.h"
+#include "model/Holidays.h"
 #include "store/LoadReport.h"
 #include "store/VeskState.h"
 
@@ -225,6 +226,10 @@ private:
     void ChangeMonth(int step);
     // Loads the memos of ViewDate's month and shows it (the end of a change of month).
     void LoadShownMonth();
+
+    // The national holiday on a day of the month shown, when 祝日を表示 is on.
+    const char* ShownHoliday(int32_t day) const;
+    MonthHolidays shownHolidays_;
 
     // 記号を表示: the symbols' font and each symbol's ink, measured once.
     QFont marksFont_;

@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "model/Holidays.h"
 #include "platform/DateTime.h"
 #include "store/Memos.h"
 #include "ui/CellGrid.h"
@@ -93,6 +94,8 @@ void TForm1::RefreshCalendar() {
     uint16_t month = 0;
     uint16_t day = 0;
     DecodeDate(S.ViewDate, year, month, day);
+    // Worked out once a month shown, not per painted cell.
+    shownHolidays_ = S.Extra.Holidays ? HolidaysOfMonth(year, month) : MonthHolidays{};
     TitleLabel->setText(QString("%1/%2").arg(year).arg(month));
     CalendarGrid->SetFocusColor(dateColor);
     CalendarGrid->setAccessibleName(QString("カレンダー %1年%2月").arg(year).arg(month));
@@ -120,6 +123,9 @@ void TForm1::CalendarGridDrawCell(QPainter& painter, int col, int row, const QRe
         }
         if (date) {
             text = QString::number(day);
+            if (ShownHoliday(day) != nullptr) {
+                textColor = ToQColor(S.HolidayColor);  // as a Sunday's
+            }
             std::string memo;
             int32_t category = FindMemo(S.Memos, *date, memo);
             if (category > 4) {
@@ -146,6 +152,10 @@ void TForm1::CalendarGridDrawCell(QPainter& painter, int col, int row, const QRe
         DrawDayMarks(painter, rect, kind,
                      hasMemo ? std::optional<QColor>(textColor) : std::nullopt);
     }
+}
+
+const char* TForm1::ShownHoliday(int32_t day) const {
+    return day >= 1 && day <= 31 ? shownHolidays_.names[static_cast<size_t>(day - 1)] : nullptr;
 }
 
 void TForm1::DrawDayMarks(QPainter& painter, const QRect& rect, TDayKind kind,
@@ -281,6 +291,9 @@ void TForm1::CalendarGridMouseMove(int x, int y) {
         if (date) {
             S.ViewDate = *date;
             hint = QString::fromStdString(DateToStr(S.ViewDate));
+            if (const char* holiday = ShownHoliday(day)) {
+                hint += ' ' + QString::fromUtf8(holiday);
+            }
             std::string memo;
             FindMemo(S.Memos, S.ViewDate, memo);
             if (!memo.empty()) {
