@@ -147,6 +147,11 @@ void LoadExtraSettings(VeskState& state, LoadReport& report) {
                                   kMinRemindDays, kMaxRemindDays);
     extra.Discreet = file.ReadFlag(kExtra, "discreet", defaults.Discreet);
     extra.Holidays = file.ReadFlag(kExtra, "holidays", defaults.Holidays);
+    extra.WindowWidth = std::clamp(file.ReadNumber(kExtra, "width", defaults.WindowWidth),
+                                   kDesignWidth, kMaxWindowSide);
+    extra.WindowHeight = std::clamp(file.ReadNumber(kExtra, "height", defaults.WindowHeight),
+                                    kDesignHeight, kMaxWindowSide);
+    extra.Maximized = file.ReadFlag(kExtra, "maximized", defaults.Maximized);
 }
 
 std::vector<std::pair<std::string, std::string>> ExtraKeys(const ExtraSettings& extra) {
@@ -155,7 +160,10 @@ std::vector<std::pair<std::string, std::string>> ExtraKeys(const ExtraSettings& 
             {"remind", flag(extra.Remind)},
             {"reminddays", IntToStr(extra.RemindDays)},
             {"discreet", flag(extra.Discreet)},
-            {"holidays", flag(extra.Holidays)}};
+            {"holidays", flag(extra.Holidays)},
+            {"width", IntToStr(extra.WindowWidth)},
+            {"height", IntToStr(extra.WindowHeight)},
+            {"maximized", flag(extra.Maximized)}};
 }
 
 void LoadSettings(VeskState& state, LoadReport& report) {

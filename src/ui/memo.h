@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include "ui/DesignScale.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -50,7 +52,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // As large as the main window shows its design, and wholly on its screen.
+    void ScaleWithMainWindow();
+
     TForm1* Form1;
+    DesignScale scale_;
 };
 
 }  // namespace pimvesk

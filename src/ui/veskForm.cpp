@@ -7,6 +7,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <ctime>
 
 #include "exchange/Backups.h"
@@ -32,12 +33,15 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
     : QWidget(parent), programPath_(programPath) {
     setWindowTitle("Pim * Vesk");
     setFont(DesignFont(kPGothic, 15));
-    // Designed in pixels: the layout keeps its sizes whatever the font scaling.
-    setFixedSize(482, 356);
+    // Designed in pixels, shown at any size: the pages scale as a whole.
+    setMinimumSize(kDesignWidth, kDesignHeight);
+    resize(kDesignWidth, kDesignHeight);
     move(221, 183);
 
     PageControl1 = new QTabWidget(this);
-    PageControl1->setGeometry(0, 0, 482, 356);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(PageControl1);
     CalendarTab = new QWidget;
     MoreTab = new QWidget;
     OptionTab = new QWidget;
@@ -55,6 +59,11 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
     BuildMoreTab();
     BuildOptionTab();
     PageControl1->setCurrentWidget(CalendarTab);
+    // Every page as built, whoever built it, scales with the window.
+    scale_.AddRoot(this);
+    for (int page = 0; page < PageControl1->count(); ++page) {
+        scale_.AddRoot(PageControl1->widget(page));
+    }
 
     S.Today = S.EntryDate = S.ViewDate = 0;
     FormCreate();
@@ -162,6 +171,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (MemoForm != nullptr && MemoForm->isVisible()) {
         MemoForm->CancelButtonClick();
     }
+    RememberWindowSize();
     for (;;) {
         QString problems;
         if (FormDestroy(&problems)) {
@@ -194,6 +204,12 @@ void TForm1::CloseForShutdown() {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
+    if (!designFitted_) {
+        // Before the window is mapped: it opens at its size, on its screen.
+        designFitted_ = true;
+        FitDesign();
+        PlaceOnScreen();
+    }
     QWidget::showEvent(event);
     if (!reminderChecked_) {
         reminderChecked_ = true;

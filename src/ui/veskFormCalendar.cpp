@@ -1,6 +1,8 @@
 // The calendar page: the month grid, its painting, month changes and the day hint.
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "model/Holidays.h"
 #include "platform/DateTime.h"
@@ -160,17 +162,28 @@ const char* TForm1::ShownHoliday(int32_t day) const {
 
 void TForm1::DrawDayMarks(QPainter& painter, const QRect& rect, TDayKind kind,
                           std::optional<QColor> memoColor) {
-    // Both stay inside today's frame, clear of the day number at the top left.
+    // Both stay inside today's frame, clear of the day number at the top left,
+    // in proportion to the cell (designed 48 × 30).
+    const double scale = rect.height() / 30.0;
+    const auto px = [scale](int designed) {
+        return static_cast<int>(std::lround(designed * scale));
+    };
     if (const QString symbol = KindSymbol(kind); !symbol.isEmpty()) {
-        const QRect box(rect.right() - 17, rect.bottom() - 16, 15, 14);
+        const QRect box(rect.right() - px(17), rect.bottom() - px(16), px(15), px(14));
+        QFont font = marksFont_;
+        font.setPixelSize(std::max(1, px(marksFont_.pixelSize())));
+        if (font.pixelSize() != marksInkPixels_) {
+            marksInk_ = {};  // measured again for the new size
+            marksInkPixels_ = font.pixelSize();
+        }
         // As large as the corner holds, each centred on its own ink.
         QRect& ink = marksInk_[kind];
         if (ink.isNull()) {
-            ink = QFontMetrics(marksFont_).tightBoundingRect(symbol);
+            ink = QFontMetrics(font).tightBoundingRect(symbol);
         }
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
-        painter.setFont(marksFont_);
+        painter.setFont(font);
         painter.setPen(ToQColor(S.DateColor));
         painter.drawText(box.center() - ink.center(), symbol);
         painter.restore();
@@ -178,8 +191,8 @@ void TForm1::DrawDayMarks(QPainter& painter, const QRect& rect, TDayKind kind,
     if (memoColor) {
         // A corner flag in the number's colour, outlined so that it shows on
         // any background: there is a memo, whatever the colours.
-        const QPoint corner(rect.right() - 3, rect.top() + 3);
-        const QPoint flag[] = {corner, corner - QPoint(8, 0), corner + QPoint(0, 8)};
+        const QPoint corner(rect.right() - px(3), rect.top() + px(3));
+        const QPoint flag[] = {corner, corner - QPoint(px(8), 0), corner + QPoint(0, px(8))};
         painter.setPen(ToQColor(S.DateColor));
         painter.setBrush(*memoColor);
         painter.drawPolygon(flag, 3);

@@ -13,30 +13,17 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <clocale>
-#include <functional>
 #include <iostream>
 
+#include "support/ModalWatch.h"
 #include "ui/Dialogs.h"
 #include "ui/QtTranslation.h"
 
 namespace pimvesk {
 namespace {
 
-// Runs `act` on the next modal window to open, as soon as it is up.
-void WhenAModalOpens(std::function<void(QWidget*)> act) {
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            act(modal);
-        }
-    });
-    poll->start();
-}
+using test::WhenAModalOpens;
 
 // The texts of a box's buttons, in order, without their & marks.
 QStringList ButtonTexts(QWidget* dialog) {
