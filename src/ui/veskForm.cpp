@@ -234,7 +234,7 @@ LoadReport TForm1::ShowChangedData(bool settingsTaken) {
 }
 
 void TForm1::CalendarLookChanged() {
-    CalendarGrid->update();
+    RefreshCalendar();  // the holidays shown are worked out anew
 }
 
 void TForm1::BackUpOnClose() {

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTabWidget>
 
 #include "support/CalendarDriver.h"
 #include "support/FormFixture.h"
+#include "support/StoredSettings.h"
+#include "ui/DataPage.h"
 
 namespace pimvesk {
 namespace {
@@ -118,6 +122,39 @@ TEST(HolidayCalendar, TheHintAndTheScreenReaderNameTheHoliday) {
         test::HoverDay(form, 11);
         EXPECT_EQ(form.CalendarGrid->toolTip(), on ? "2027/01/11 成人の日" : "2027/01/11");
     }
+}
+
+// 祝日を表示 on the データ page: on by default, applied at once, kept.
+TEST(HolidayCalendar, TheOptionOnTheDataPageAppliesAtOnceAndIsKept) {
+    test::FormFixture fixture;
+    TForm1& form = StartWith(fixture, "");
+    QCheckBox* check = form.DataTab->HolidaysCheck;
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(check->text(), "祝日を表示");
+    test::ShowMonth(form, 2027, 1);
+    const QImage on = GridImage(form);
+    EXPECT_GT(InkOf(form, on, 1).holiday, 10);
+
+    form.PageControl1->setCurrentWidget(form.DataTab);
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+    EXPECT_FALSE(form.S.Extra.Holidays);
+    form.PageControl1->setCurrentWidget(form.CalendarTab);
+    const QImage off = GridImage(form);
+    EXPECT_EQ(InkOf(form, off, 1).holiday, 0);
+    EXPECT_GT(InkOf(form, off, 1).date, 10);
+    test::HoverDay(form, 11);
+    EXPECT_EQ(form.CalendarGrid->toolTip(), "2027/01/11");
+    ASSERT_TRUE(fixture.Close());
+    EXPECT_EQ(test::Stored(fixture.SettingsPath(), "extra", "holidays"), "0");
+
+    TForm1& again = fixture.Start();
+    EXPECT_FALSE(again.DataTab->HolidaysCheck->isChecked());
+    again.PageControl1->setCurrentWidget(again.DataTab);
+    QCheckBox* back = again.DataTab->HolidaysCheck;
+    QTest::mouseClick(back, Qt::LeftButton, {}, QPoint(8, back->height() / 2));
+    again.PageControl1->setCurrentWidget(again.CalendarTab);
+    test::ShowMonth(again, 2027, 1);
+    EXPECT_EQ(GridImage(again), on);  // as it was with the option on
 }
 
 }  // namespace
