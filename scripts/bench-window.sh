@@ -34,6 +34,8 @@ awk '
         add = median["BM_AddStart/1000_median"]; add100 = median["BM_AddStart/100_median"]
         refill = median["BM_RefillPlainList/1000_median"]
         if (repaint > 0) printf "change of month %.0f us / one repaint of the grid %.0f us = %.2f\n", change, repaint, change / repaint
+        holidays = median["BM_ChangeMonthWithHolidays_median"]
+        if (repaint > 0 && holidays > 0) printf "change of month with holidays (April and May 2027) %.0f us / one repaint of the grid = %.2f\n", holidays, holidays / repaint
         marks = median["BM_RepaintGridWithMarks_median"]
         if (repaint > 0 && marks > 0) printf "one repaint with 記号を表示 on %.0f us / off = %.2f\n", marks, marks / repaint
         if (refill > 0) printf "adding a start to 1,000 %.0f us / refilling a plain list of 1,000 dates %.0f us = %.2f\n", add, refill, add / refill

@@ -175,7 +175,12 @@ void DesignScale::Record(QWidget* root, QWidget* parent, bool onRoot) {
 }
 
 void DesignScale::Apply(double factor, QPoint offset) {
+    if (applied_ && factor == factor_ && offset == offset_) {
+        return;
+    }
+    applied_ = true;
     factor_ = factor;
+    offset_ = offset;
     for (const Font& font : fonts_) {
         if (!font.widget) {
             continue;

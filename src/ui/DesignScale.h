@@ -27,7 +27,10 @@ public:
     void AddRoot(QWidget* root);
     // Lays everything out at `factor`; what lies directly on a root (or on a
     // widget a layout places there) is moved by `offset` too.
+    // Laying out again at the factor and offset already applied does nothing,
+    // until Invalidate (the style or the fonts changed).
     void Apply(double factor, QPoint offset = {});
+    void Invalidate() { applied_ = false; }
     double Factor() const { return factor_; }
     // How far the laid-out widgets on `root` reach (its bottom-right corner's
     // size), after Apply.
@@ -57,6 +60,8 @@ private:
     std::vector<Placed> placed_;  // in the order of a walk from each root
     std::vector<Font> fonts_;
     double factor_ = 1;
+    QPoint offset_;
+    bool applied_ = false;
 };
 
 }  // namespace pimvesk

@@ -95,9 +95,6 @@ TMemoForm::TMemoForm(TForm1* form) : QWidget(nullptr, Qt::Window), Form1(form) {
 // and hides it spontaneously: it is still open, so the main window stays
 // disabled and her text stays.
 void TMemoForm::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        ScaleWithMainWindow();  // before it is mapped
-    }
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
         Guarded(this, [this] { FormShow(); });
@@ -106,6 +103,7 @@ void TMemoForm::showEvent(QShowEvent* event) {
 
 void TMemoForm::ScaleWithMainWindow() {
     const double factor = Form1->DesignFactor();
+    scale_.Invalidate();
     scale_.Apply(factor);
     // The reach of its controls now, and the margins it was designed with.
     const QSize margins = kDesignSize - scale_.DesignedExtentOn(this);
@@ -158,6 +156,7 @@ void TMemoForm::FormShow() {
     Memo1->moveCursor(QTextCursor::End);
     CategoryBox->setCurrentIndex(category);
     MemoShape->SetColor(ToQColor(s.CategoryColors[static_cast<size_t>(category)]));
+    ScaleWithMainWindow();  // with the day's texts and her category names in place
     activateWindow();
     Memo1->setFocus();
 }

@@ -59,11 +59,16 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
     BuildMoreTab();
     BuildOptionTab();
     PageControl1->setCurrentWidget(CalendarTab);
-    // Every page as built, whoever built it, scales with the window.
+    // Every page as built, whoever built it, scales with the window; a page
+    // shown is fitted again to the texts it shows now.
     scale_.AddRoot(this);
     for (int page = 0; page < PageControl1->count(); ++page) {
         scale_.AddRoot(PageControl1->widget(page));
     }
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        scale_.Invalidate();
+        ScaleToWindow();
+    });
 
     S.Today = S.EntryDate = S.ViewDate = 0;
     FormCreate();

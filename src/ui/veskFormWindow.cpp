@@ -39,6 +39,7 @@ QRect Inside(QRect place, const QRect& within) {
 void TForm1::FitDesign() {
     // Laid out at the designed size, the pages show how much room this
     // style's tabs, frames and fonts leave them, and how much they need.
+    scale_.Invalidate();
     scale_.Apply(1.0);
     const QSize chrome = size() - PageControl1->currentWidget()->size();
     const QSize page = kDesignSize - chrome;
