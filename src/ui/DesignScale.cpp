@@ -229,6 +229,11 @@ void DesignScale::FitChildrenOf(QWidget* container) {
             children.push_back(&placed);
         }
     }
+    // A page not shown is fitted when it is shown: measuring its texts would
+    // load its glyphs at start-up for nothing.
+    if (children.empty() || !children.front()->root->isVisible()) {
+        return;
+    }
     for (Placed* child : children) {
         QWidget* widget = child->widget;
         if (widget->isHidden()) {

@@ -15,10 +15,11 @@ namespace pimvesk {
 // scales with no code of its own. Fonts made at paint time do not: a widget
 // that paints text takes it from its own font() so that it scales too.
 //
-// Then each control whose text the current style and font cannot show whole
-// in its place grows until it can (its text keeps its place), and whatever
-// it would now overlap on its row, or below it in its column, moves along;
-// a group box grows to hold what it holds.
+// Then, on a root that is shown, each control whose text the current style
+// and font cannot show whole in its place grows until it can (its text keeps
+// its place), and whatever it would now overlap on its row, or below it in
+// its column, moves along; a group box grows to hold what it holds. A root
+// shown later is fitted by laying out again (Invalidate, Apply).
 class DesignScale {
 public:
     // Records `root`'s font, if set, and everything placed by hand under it
