@@ -1,6 +1,7 @@
 // The yardstick for start-up: a bare Qt window holding the same controls as
-// the program's, with the same captions and fonts, and its hidden second
-// window, but no data, no files and no handlers. bare_probe START_NS.
+// the program's, with the same captions and fonts, Qt's translation of its
+// dialogs and its hidden second window, but no data, no files and no
+// handlers. bare_probe START_NS.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 
 #include "FirstPaint.h"
+#include "ui/QtTranslation.h"
 
 namespace {
 
@@ -253,6 +255,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("PimVesk");
+    pimvesk::InstallQtTranslation(app);
     QFont::insertSubstitution(kPGothic, "IPAPGothic");
     QFont::insertSubstitution(kGothic, "IPAGothic");
     QFont::insertSubstitution(kPMincho, "IPAPMincho");

@@ -52,6 +52,12 @@ void WriteDataSet(const std::string& home, int starts) {
     WriteMonthOfMemos(state, month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1);
 }
 
+void WriteMemosOfMonth(const std::string& home, int year, int month) {
+    VeskState state;
+    OpenDefaultState(state, SettingsPathFor(ProgramPathIn(home)));
+    WriteMonthOfMemos(state, year, month);
+}
+
 int MemosThisMonth() {
     uint16_t year = 0;
     uint16_t month = 0;

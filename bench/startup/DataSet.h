@@ -9,6 +9,9 @@ namespace pimvesk::bench {
 // next, and named categories. `home` ends in '/'.
 void WriteDataSet(const std::string& home, int starts);
 
+// A memo on every day of that month, in the data home.
+void WriteMemosOfMonth(const std::string& home, int year, int month);
+
 // The memos of this month in that data set: one a day.
 int MemosThisMonth();
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -58,6 +59,27 @@ void BM_ChangeMonth(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChangeMonth)->Unit(benchmark::kMicrosecond);
+
+// The same between April and May 2027, 30 memos each, with 祝日を表示 on (as
+// by default): 昭和の日, then the four days off of May; each change works the
+// month's holidays out anew.
+void BM_ChangeMonthWithHolidays(benchmark::State& state) {
+    ShownForm shown(300, 0);
+    bench::WriteMemosOfMonth(shown.home, 2027, 4);
+    bench::WriteMemosOfMonth(shown.home, 2027, 5);
+    TForm1& form = *shown.form;
+    for (int step = 0; step < 2400 && form.TitleLabel->text() != "2027/4"; ++step) {
+        const bool before = form.S.ViewDate < EncodeDate(2027, 4, 1);
+        (before ? form.NextLabel : form.PrevLabel)->onClick();
+    }
+    bool forward = true;
+    for (auto _ : state) {
+        (forward ? form.NextLabel : form.PrevLabel)->onClick();
+        forward = !forward;
+    }
+    state.counters["holidays"] = form.S.Extra.Holidays ? 1 : 0;
+}
+BENCHMARK(BM_ChangeMonthWithHolidays)->Unit(benchmark::kMicrosecond);
 
 void BM_RepaintGrid(benchmark::State& state) {
     ShownForm shown(300, 0);

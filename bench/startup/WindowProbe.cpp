@@ -7,6 +7,7 @@
 #include "FirstPaint.h"
 #include "app/Program.h"
 #include "ui/Fonts.h"
+#include "ui/QtTranslation.h"
 #include "ui/veskForm.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("PimVesk");
+    pimvesk::InstallQtTranslation(app);
     pimvesk::InstallFontSubstitutions();
     // The starts and memos the window holds, so the runner knows it timed the
     // data set and not an empty start.

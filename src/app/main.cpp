@@ -8,6 +8,7 @@
 #include "store/Paths.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
+#include "ui/QtTranslation.h"
 
 int main(int argc, char** argv) {
     // The subcommands need no display: they run before any window system is touched.
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         return *code;
     }
     QApplication::setApplicationName("PimVesk");
+    pimvesk::InstallQtTranslation(app);
     pimvesk::PresentToDesktop();
     pimvesk::InstallFontSubstitutions();
     try {

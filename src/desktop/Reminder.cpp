@@ -33,6 +33,10 @@ Notice ReminderNotice(TDateTime start, int32_t daysLeft) {
     return notice;
 }
 
+Notice DiscreetNotice() {
+    return {QString("PimVesk"), QString("お知らせがあります")};
+}
+
 ReminderCheck CheckReminder(const VeskState& state, TDateTime today, const std::string& stateHome) {
     ReminderCheck check;
     if (!state.Extra.Remind) {
@@ -61,7 +65,8 @@ ReminderCheck CheckReminder(const VeskState& state, TDateTime today, const std::
         return check;
     }
     check.state = ReminderState::kDue;
-    check.notice = ReminderNotice(due->start, due->daysLeft);
+    check.notice =
+        state.Extra.Discreet ? DiscreetNotice() : ReminderNotice(due->start, due->daysLeft);
     return check;
 }
 

@@ -24,7 +24,7 @@ struct ReminderCheck {
     ReminderState state = ReminderState::kOff;
     TDateTime nextStart = 0;  // the next projected start, unless kOff or kNoProjection
     int32_t daysLeft = 0;
-    Notice notice;  // what to show when kDue
+    Notice notice;  // what to show when kDue (the discreet one when she chose it)
 };
 
 // `stateHome` holds the day of the last reminder (see StateHome()).
@@ -32,6 +32,9 @@ ReminderCheck CheckReminder(const VeskState& state, TDateTime today, const std::
 
 // "生理予定日まで あと 2 日", or "今日は生理予定日です"; the body names the date.
 Notice ReminderNotice(TDateTime start, int32_t daysLeft);
+// With 通知に内容を出さない on, for anyone who glances at her screen: only
+// "PimVesk" and "お知らせがあります".
+Notice DiscreetNotice();
 
 // The day a reminder was last shown, from `stateHome`/reminded ("yyyy-mm-dd");
 // none when missing or unreadable.

@@ -85,13 +85,8 @@ bool HoldsNothingOfHers(const Holdings& holdings) {
     if (!holdings.Settings) {
         return true;
     }
-    const ExtraSettings extra;
-    const std::vector<std::pair<std::string, std::string>> firstSave = {
-        {"marks", extra.Marks ? "1" : "0"},
-        {"remind", extra.Remind ? "1" : "0"},
-        {"reminddays", std::to_string(extra.RemindDays)}};
     SettingsRecord settings = *holdings.Settings;
-    if (settings.Extra == firstSave) {
+    if (settings.Extra == ExtraKeys(ExtraSettings{})) {
         settings.Extra.clear();
     }
     return settings == DefaultSettingsRecord();

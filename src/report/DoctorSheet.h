@@ -31,6 +31,8 @@ struct SheetData {
     CycleOptions cycle;
     TColor periodColor = 0;
     TColor dangerColor = 0;
+    bool holidays = false;  // 祝日を表示: national holidays' numbers in holidayColor
+    TColor holidayColor = 0;
     std::array<std::string, 5> categoryNames;  // CP932
     std::vector<SheetMonth> months;            // oldest first, ending with today's month
 };

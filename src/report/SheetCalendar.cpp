@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 
 #include "model/Cycle.h"
+#include "model/Holidays.h"
 #include "model/MonthGrid.h"
 #include "report/SheetParts.h"
 #include "report/StatsText.h"
@@ -76,10 +77,21 @@ void PaintCell(QPainter& painter, const SheetData& data, const SheetMonth& month
                int32_t day, const QRectF& cell) {
     const TDayKind kind = KindOfDate(date, data.starts, data.averageDays, data.cycle);
     painter.fillRect(cell, ShadeOf(data, kind));
-    painter.setPen(Qt::black);
     const QRectF inside = cell.adjusted(18, 14, -18, -12);
+    const char* holiday = data.holidays ? HolidayName(date) : nullptr;
+    painter.setPen(holiday != nullptr ? ColorOf(data.holidayColor) : Qt::black);
     painter.setFont(Font(kTextSize, true));
     painter.drawText(inside, Qt::AlignLeft | Qt::AlignTop, QString::number(day));
+    if (holiday != nullptr) {
+        // Its name too, under the number: a black-and-white print keeps it.
+        painter.setFont(Font(kSmallSize));
+        const QFontMetricsF metrics(painter.font(), painter.device());
+        const QRectF under = inside.adjusted(0, kTextSize * 1.3, 0, 0);
+        painter.drawText(
+            under, Qt::AlignLeft | Qt::AlignTop,
+            metrics.elidedText(QString::fromUtf8(holiday), Qt::ElideRight, under.width()));
+    }
+    painter.setPen(Qt::black);
     painter.setFont(Font(kHeadingSize, true));
     painter.drawText(inside, Qt::AlignRight | Qt::AlignTop, MarkOf(kind));
     if (const TDayMemo* memo = MemoOn(month, date)) {

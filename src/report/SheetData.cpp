@@ -24,6 +24,8 @@ SheetData CollectSheet(const VeskState& state, int months, LoadReport& report) {
     data.cycle = state.Cycle();
     data.periodColor = state.PeriodColor;
     data.dangerColor = state.DangerColor;
+    data.holidays = state.Extra.Holidays;
+    data.holidayColor = state.HolidayColor;
     data.categoryNames = state.CategoryNames;
 
     months = std::clamp(months, kMinSheetMonths, kMaxSheetMonths);

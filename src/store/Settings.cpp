@@ -145,6 +145,25 @@ void LoadExtraSettings(VeskState& state, LoadReport& report) {
     extra.Remind = file.ReadFlag(kExtra, "remind", defaults.Remind);
     extra.RemindDays = std::clamp(file.ReadNumber(kExtra, "reminddays", defaults.RemindDays),
                                   kMinRemindDays, kMaxRemindDays);
+    extra.Discreet = file.ReadFlag(kExtra, "discreet", defaults.Discreet);
+    extra.Holidays = file.ReadFlag(kExtra, "holidays", defaults.Holidays);
+    extra.WindowWidth = std::clamp(file.ReadNumber(kExtra, "width", defaults.WindowWidth),
+                                   kDesignWidth, kMaxWindowSide);
+    extra.WindowHeight = std::clamp(file.ReadNumber(kExtra, "height", defaults.WindowHeight),
+                                    kDesignHeight, kMaxWindowSide);
+    extra.Maximized = file.ReadFlag(kExtra, "maximized", defaults.Maximized);
+}
+
+std::vector<std::pair<std::string, std::string>> ExtraKeys(const ExtraSettings& extra) {
+    const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+    return {{"marks", flag(extra.Marks)},
+            {"remind", flag(extra.Remind)},
+            {"reminddays", IntToStr(extra.RemindDays)},
+            {"discreet", flag(extra.Discreet)},
+            {"holidays", flag(extra.Holidays)},
+            {"width", IntToStr(extra.WindowWidth)},
+            {"height", IntToStr(extra.WindowHeight)},
+            {"maximized", flag(extra.Maximized)}};
 }
 
 void LoadSettings(VeskState& state, LoadReport& report) {
@@ -194,9 +213,9 @@ void SaveSettings(VeskState& state) {
         file.WriteNumber(kMemo, key + "col", state.CategoryColors[k]);
     }
 
-    file.WriteFlag(kExtra, "marks", state.Extra.Marks);
-    file.WriteFlag(kExtra, "remind", state.Extra.Remind);
-    file.WriteNumber(kExtra, "reminddays", state.Extra.RemindDays);
+    for (const auto& [key, value] : ExtraKeys(state.Extra)) {
+        file.WriteText(kExtra, key, value);
+    }
     batch.Commit();
 }
 

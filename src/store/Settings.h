@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "store/LoadReport.h"
 #include "store/VeskState.h"
 
@@ -15,6 +19,9 @@ void LoadCategories(VeskState& state, LoadReport& report);
 // The section "extra": what PimVesk keeps beyond the Windows program's
 // settings. Read after the categories; numbers out of range are brought in.
 void LoadExtraSettings(VeskState& state, LoadReport& report);
+
+// The section "extra" as SaveSettings writes it: each key and its value, in order.
+std::vector<std::pair<std::string, std::string>> ExtraKeys(const ExtraSettings& extra);
 
 // The four loads in start-up's order (options, starts, colours, categories),
 // then the extra settings.

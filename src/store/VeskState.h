@@ -30,11 +30,21 @@ using MemoList = std::vector<TDayMemo>;
 // file's section "extra" (that program never reads it, and its saves keep it).
 constexpr int32_t kMinRemindDays = 1;
 constexpr int32_t kMaxRemindDays = 7;
+// The main window's client area as designed: never smaller, at most this large.
+constexpr int32_t kDesignWidth = 482;
+constexpr int32_t kDesignHeight = 356;
+constexpr int32_t kMaxWindowSide = 16384;
 
 struct ExtraSettings {
     bool Marks = false;      // "marks": each day also shows its kind's symbol
     bool Remind = false;     // "remind": a notification before the next period
     int32_t RemindDays = 2;  // "reminddays": how many days before, 1 to 7
+    bool Discreet = false;   // "discreet": the notification says nothing of a period
+    bool Holidays = true;    // "holidays": national holidays painted as Sundays are
+    // "width", "height": the window's client area as she left it; "maximized".
+    int32_t WindowWidth = kDesignWidth;
+    int32_t WindowHeight = kDesignHeight;
+    bool Maximized = false;
 };
 
 // The main window's state record. Texts are CP932 bytes as the files hold them.

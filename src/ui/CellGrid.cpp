@@ -30,6 +30,13 @@ CellGrid::CellGrid(int columns, int rows, int cellWidth, int cellHeight, QWidget
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void CellGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The cells share the grid's size: at the designed size, the designed cells.
+    cellWidth_ = std::max(1, (width() + kLine) / columns_ - kLine);
+    cellHeight_ = std::max(1, (height() + kLine) / rows_ - kLine);
+}
+
 QRect CellGrid::CellRect(int col, int row) const {
     return {col * (cellWidth_ + kLine), row * (cellHeight_ + kLine), cellWidth_, cellHeight_};
 }

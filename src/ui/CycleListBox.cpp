@@ -1,23 +1,33 @@
 #include "ui/CycleListBox.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace pimvesk {
 
 namespace {
 
+// Lines of the designed height for the list's designed font; a list whose
+// font is scaled has its lines scaled alike.
 class FixedHeightDelegate : public QStyledItemDelegate {
 public:
-    FixedHeightDelegate(int lineHeight, QObject* parent)
-        : QStyledItemDelegate(parent), lineHeight_(lineHeight) {}
+    FixedHeightDelegate(int lineHeight, QWidget* list)
+        : QStyledItemDelegate(list),
+          lineHeight_(lineHeight),
+          designPixels_(std::max(1, QFontInfo(list->font()).pixelSize())) {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), lineHeight_};
+        const int pixels = QFontInfo(option.font).pixelSize();
+        return {QStyledItemDelegate::sizeHint(option, index).width(),
+                pixels == designPixels_ ? lineHeight_
+                                        : std::max(1, lineHeight_ * pixels / designPixels_)};
     }
 
 private:
     int lineHeight_;
+    int designPixels_;
 };
 
 class DrawnDelegate : public FixedHeightDelegate {

@@ -60,23 +60,29 @@ DataPage::DataPage(VeskState& state, PageHost& host, QWidget* parent)
     auto* caption = new QLabel("自動バックアップ（閉じるときに、変更があれば作ります）", this);
     caption->setGeometry(16, 52, 448, 17);
     BackupList = new QListWidget(this);
-    BackupList->setGeometry(16, 72, 448, 114);
+    BackupList->setGeometry(16, 72, 448, 86);
     BackupList->setSelectionMode(QAbstractItemView::SingleSelection);
     BackupList->setAccessibleName("自動バックアップ");
-    RestoreMergeButton = PageButton("合わせて戻す…", {16, 194, 121, 25}, this);
+    RestoreMergeButton = PageButton("合わせて戻す…", {16, 166, 121, 25}, this);
     connect(RestoreMergeButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { RestoreMergeButtonClick(); }); });
-    RestoreReplaceButton = PageButton("置き換えて戻す…", {152, 194, 121, 25}, this);
+    RestoreReplaceButton = PageButton("置き換えて戻す…", {152, 166, 121, 25}, this);
     connect(RestoreReplaceButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { RestoreReplaceButtonClick(); }); });
 
+    // Three rows: how the calendar looks, the reminder, and how it speaks.
     DataOptionsGroup = new QGroupBox("オプション", this);
-    DataOptionsGroup->setGeometry(16, 232, 448, 84);
+    DataOptionsGroup->setGeometry(16, 204, 448, 112);
     MarksCheck = new QCheckBox("記号を表示", DataOptionsGroup);
     MarksCheck->setGeometry(16, 22, 200, 22);
     MarksCheck->setAccessibleDescription("カレンダーの日に種類の記号とメモの印を添えます");
     connect(MarksCheck, &QCheckBox::toggled, this,
             [this] { Guarded(this, [this] { MarksCheckClick(); }); });
+    HolidaysCheck = new QCheckBox("祝日を表示", DataOptionsGroup);
+    HolidaysCheck->setGeometry(224, 22, 200, 22);
+    HolidaysCheck->setAccessibleDescription("国民の祝日を日曜日の色で表示し、その名前を添えます");
+    connect(HolidaysCheck, &QCheckBox::toggled, this,
+            [this] { Guarded(this, [this] { HolidaysCheckClick(); }); });
     BuildReminderOption();
 }
 
@@ -84,14 +90,25 @@ void DataPage::ShowExtraSettings() {
     const QSignalBlocker marksBlocker(MarksCheck);
     const QSignalBlocker checkBlocker(RemindCheck);
     const QSignalBlocker daysBlocker(RemindDaysUD);
+    const QSignalBlocker holidaysBlocker(HolidaysCheck);
+    const QSignalBlocker discreetBlocker(DiscreetCheck);
     MarksCheck->setChecked(S.Extra.Marks);
     RemindCheck->setChecked(S.Extra.Remind);
     RemindDaysUD->setValue(S.Extra.RemindDays);
     RemindDaysUD->setEnabled(S.Extra.Remind);
+    HolidaysCheck->setChecked(S.Extra.Holidays);
+    DiscreetCheck->setChecked(S.Extra.Discreet);
+    DiscreetCheck->setEnabled(S.Extra.Remind);
 }
 
 void DataPage::MarksCheckClick() {
     S.Extra.Marks = MarksCheck->isChecked();
+    host_.CalendarLookChanged();
+    SaveSettingsAtOnce(this, S);
+}
+
+void DataPage::HolidaysCheckClick() {
+    S.Extra.Holidays = HolidaysCheck->isChecked();
     host_.CalendarLookChanged();
     SaveSettingsAtOnce(this, S);
 }

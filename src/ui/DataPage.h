@@ -25,10 +25,13 @@ public:
     void ShowExtraSettings();
     void FillBackupList();
     void MarksCheckClick();
+    void HolidaysCheckClick();
     // The reminder before her next period: switched on, the autostart entry
     // that runs `pimvesk remind` at login is written; off, it is removed.
     void RemindCheckClick();
     void RemindDaysChange();
+    // 通知に内容を出さない: the next notification says only that there is one.
+    void DiscreetCheckClick();
     // Shows the reminder from the window when it is due and has not been shown
     // today (by the window or by `pimvesk remind`).
     void RemindIfDue();
@@ -44,8 +47,10 @@ public:
     QPushButton* RestoreReplaceButton = nullptr;
     QGroupBox* DataOptionsGroup = nullptr;  // the options the additions bring
     QCheckBox* MarksCheck = nullptr;        // 記号を表示
+    QCheckBox* HolidaysCheck = nullptr;     // 祝日を表示
     QCheckBox* RemindCheck = nullptr;       // 生理予定日の前に知らせる
     QSpinBox* RemindDaysUD = nullptr;       // how many days before, 1 to 7
+    QCheckBox* DiscreetCheck = nullptr;     // 通知に内容を出さない
 
 private:
     void BuildReminderOption();

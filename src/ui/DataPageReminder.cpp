@@ -33,6 +33,21 @@ void DataPage::BuildReminderOption() {
     auto* daysLabel = new QLabel("日前", DataOptionsGroup);
     daysLabel->setGeometry(268, 53, 40, 15);
     daysLabel->setBuddy(RemindDaysUD);
+
+    // The third row, under the reminder it belongs to.
+    DiscreetCheck = new QCheckBox("通知に内容を出さない", DataOptionsGroup);
+    DiscreetCheck->setGeometry(36, 78, 300, 22);
+    DiscreetCheck->setAccessibleDescription(
+        "お知らせには「PimVesk」と「お知らせがあります」だけを出します");
+    DiscreetCheck->setEnabled(false);
+    connect(DiscreetCheck, &QCheckBox::toggled, this,
+            [this] { Guarded(this, [this] { DiscreetCheckClick(); }); });
+}
+
+void DataPage::DiscreetCheckClick() {
+    S.Extra.Discreet = DiscreetCheck->isChecked();
+    // In the file at once, where `pimvesk remind` at the next login reads it.
+    SaveSettingsAtOnce(this, S);
 }
 
 void DataPage::RemindCheckClick() {
@@ -41,6 +56,7 @@ void DataPage::RemindCheckClick() {
     // still reminds her while it is open, and the box says what failed.
     S.Extra.Remind = on;
     RemindDaysUD->setEnabled(on);
+    DiscreetCheck->setEnabled(on);
     // In the file at once, where `pimvesk remind` at the next login reads it.
     SaveSettingsAtOnce(this, S);
     if (on) {

@@ -1,5 +1,6 @@
 #include "ui/DayText.h"
 
+#include "model/Holidays.h"
 #include "store/Memos.h"
 #include "ui/UiText.h"
 
@@ -61,6 +62,9 @@ QString DayCellName(const VeskState& s, TDateTime date) {
     // DayOfWeek counts from Sunday (1); the calendar's columns from Monday.
     QString name =
         QString("%1月%2日 %3").arg(month).arg(day).arg(ColumnWeekday((DayOfWeek(date) + 5) % 7));
+    if (const char* holiday = s.Extra.Holidays ? HolidayName(date) : nullptr) {
+        name += ' ' + QString::fromUtf8(holiday);
+    }
     const QString kind = DayWord(KindOfDate(date, s.Periods, s.AverageDays, s.Cycle()),
                                  IsProjectedDate(date, s.Periods, s.AverageDays));
     if (!kind.isEmpty()) {

@@ -27,8 +27,9 @@ QString DayWord(TDayKind kind, bool projected);
 QString ColumnWeekday(int col);
 
 // A day of the calendar as a screen reader says it: month and day, weekday,
-// its kind, whether it is today, and its memo with its category, e.g.
-// "12月15日 火曜日 生理日 今日 メモ: 頭痛（体調）".
+// the national holiday (with 祝日を表示 on), its kind, whether it is today, and
+// its memo with its category, e.g. "12月15日 火曜日 生理日 今日 メモ: 頭痛（体調）",
+// "1月1日 金曜日 元日".
 QString DayCellName(const VeskState& s, TDateTime date);
 
 }  // namespace pimvesk

@@ -65,6 +65,7 @@ StatsPage::StatsPage(VeskState& state, QWidget* parent) : QWidget(parent), S(sta
 
     StatsChart = new CycleChartView(this);
     StatsChart->setGeometry(8, 112, 462, 174);
+    StatsChart->setFont(DesignFont(kPGothic, 11));  // its texts scale with the page
     StatsChart->onPaint = [this](QPainter& painter, const QRect& rect) {
         StatsChartPaint(painter, rect);
     };
@@ -143,7 +144,7 @@ void StatsPage::StatsChartPaint(QPainter& painter, const QRect& rect) {
     // Her colour as it is now: a colour changed on the options page shows at
     // the next paint.
     const ChartInput input =
-        ChartOf(stats_, statsStarts_, ToQColor(S.PeriodColor), DesignFont(kPGothic, 11));
+        ChartOf(stats_, statsStarts_, ToQColor(S.PeriodColor), StatsChart->font());
     PaintCycleChart(painter, QRectF(rect).adjusted(4, 4, -4, -2), input);
 }
 

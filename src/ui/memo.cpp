@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
 
 #include "store/Memos.h"
 #include "ui/ButtonKeys.h"
@@ -17,6 +20,13 @@
 #include "ui/veskForm.h"
 
 namespace pimvesk {
+
+namespace {
+
+// The dialog as designed.
+constexpr QSize kDesignSize(371, 248);
+
+}  // namespace
 
 void OneLineMemo::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -38,7 +48,7 @@ void OneLineMemo::insertFromMimeData(const QMimeData* source) {
 TMemoForm::TMemoForm(TForm1* form) : QWidget(nullptr, Qt::Window), Form1(form) {
     setWindowTitle("1行メモ");
     setFont(DesignFont(kPGothic, 15));
-    setGeometry(290, 275, 371, 248);
+    setGeometry(290, 275, kDesignSize.width(), kDesignSize.height());
 
     Label1 = new QLabel(this);
     Label1->setGeometry(40, 8, 281, 25);
@@ -81,6 +91,7 @@ TMemoForm::TMemoForm(TForm1* form) : QWidget(nullptr, Qt::Window), Form1(form) {
     setTabOrder(OKButton, DeleteButton);
     setTabOrder(DeleteButton, CancelButton);
     InstallButtonKeys();  // Return on a focused button presses it
+    scale_.AddRoot(this);
 }
 
 // Minimising and restoring the dialog (or moving it to another desktop) shows
@@ -91,6 +102,25 @@ void TMemoForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         Guarded(this, [this] { FormShow(); });
     }
+}
+
+void TMemoForm::ScaleWithMainWindow() {
+    const double factor = Form1->DesignFactor();
+    scale_.Invalidate();
+    scale_.Apply(factor);
+    // The reach of its controls now, and the margins it was designed with.
+    const QSize margins = kDesignSize - scale_.DesignedExtentOn(this);
+    const QSize wanted = QSize(static_cast<int>(std::lround(kDesignSize.width() * factor)),
+                               static_cast<int>(std::lround(kDesignSize.height() * factor)))
+                             .expandedTo(scale_.ExtentOn(this) + margins * factor);
+    const QScreen* screen = Form1->screen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : geometry();
+    QRect place(pos(), wanted.boundedTo(available.size()));
+    place.moveLeft(
+        std::clamp(place.left(), available.left(), available.right() + 1 - place.width()));
+    place.moveTop(
+        std::clamp(place.top(), available.top(), available.bottom() + 1 - place.height()));
+    setGeometry(place);
 }
 
 void TMemoForm::hideEvent(QHideEvent* event) {
@@ -129,6 +159,7 @@ void TMemoForm::FormShow() {
     Memo1->moveCursor(QTextCursor::End);
     CategoryBox->setCurrentIndex(category);
     MemoShape->SetColor(ToQColor(s.CategoryColors[static_cast<size_t>(category)]));
+    ScaleWithMainWindow();  // with the day's texts and her category names in place
     activateWindow();
     Memo1->setFocus();
 }

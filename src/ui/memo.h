@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/DesignScale.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -53,7 +55,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // As large as the main window shows its design, and wholly on its screen.
+    void ScaleWithMainWindow();
+
     TForm1* Form1;
+    DesignScale scale_;
 };
 
 }  // namespace pimvesk

@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <ctime>
 
 #include "exchange/Backups.h"
@@ -32,12 +34,15 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
     : QWidget(parent), programPath_(programPath) {
     setWindowTitle("Pim * Vesk");
     setFont(DesignFont(kPGothic, 15));
-    // Designed in pixels: the layout keeps its sizes whatever the font scaling.
-    setFixedSize(482, 356);
+    // Designed in pixels, shown at any size: the pages scale as a whole.
+    setMinimumSize(kDesignWidth, kDesignHeight);
+    resize(kDesignWidth, kDesignHeight);
     move(221, 183);
 
     PageControl1 = new QTabWidget(this);
-    PageControl1->setGeometry(0, 0, 482, 356);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(PageControl1);
     CalendarTab = new QWidget;
     MoreTab = new QWidget;
     OptionTab = new QWidget;
@@ -56,11 +61,24 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
     BuildOptionTab();
     PageControl1->setCurrentWidget(CalendarTab);
     InstallButtonKeys();  // Return on a focused button presses it
+    // Every page as built, whoever built it, scales with the window; a page
+    // shown is fitted again to the texts it shows now.
+    scale_.AddRoot(this);
+    for (int page = 0; page < PageControl1->count(); ++page) {
+        scale_.AddRoot(PageControl1->widget(page));
+    }
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        scale_.Invalidate();
+        ScaleToWindow();
+    });
 
     S.Today = S.EntryDate = S.ViewDate = 0;
     FormCreate();
     DayWatcher = new DayWatch(
         this, [this](TDateTime today) { Guarded(this, [this, today] { DayChanged(today); }); });
+    // Ctrl+Q closes the window as its close button does: the same save and backup.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
+            &QWidget::close);
 }
 
 TForm1::~TForm1() = default;
@@ -160,6 +178,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (MemoForm != nullptr && MemoForm->isVisible()) {
         MemoForm->CancelButtonClick();
     }
+    RememberWindowSize();
     for (;;) {
         QString problems;
         if (FormDestroy(&problems)) {
@@ -192,6 +211,12 @@ void TForm1::CloseForShutdown() {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
+    if (!designFitted_) {
+        // Before the window is mapped: it opens at its size, on its screen.
+        designFitted_ = true;
+        FitDesign();
+        PlaceOnScreen();
+    }
     QWidget::showEvent(event);
     if (!reminderChecked_) {
         reminderChecked_ = true;
@@ -218,8 +243,7 @@ LoadReport TForm1::ShowChangedData(bool settingsTaken) {
 }
 
 void TForm1::CalendarLookChanged() {
-    CalendarGrid->update();
-    ShowLegend();
+    RefreshCalendar();  // the holidays shown are worked out anew, the legend too
 }
 
 void TForm1::BackUpOnClose() {

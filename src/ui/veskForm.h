@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "model/Holidays.h"
 #include "store/LoadReport.h"
 #include "store/VeskState.h"
+#include "ui/DesignScale.h"
 #include "ui/PageHost.h"
 
 class QAction;
@@ -185,9 +187,17 @@ public:
     DayWatch* DayWatcher = nullptr;
     TMemoForm* MemoForm = nullptr;
 
+    // How large the design is shown: 1 at the designed size.
+    double DesignFactor() const { return scale_.Factor(); }
+    // The smallest client area that holds every page with the current style
+    // and fonts: the designed 482 × 356, or more where a style needs it.
+    QSize DesignMinimum() const { return designMinimum_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildCalendarTab();
@@ -215,9 +225,25 @@ private:
     // An option she confirmed reaches the file at once.
     void OptionConfirmed();
 
+    // The window that grows: the design laid out at the designed size to find
+    // what the style needs, the size she left it at, wholly on its screen.
+    void FitDesign();
+    void ScaleToWindow();
+    void PlaceOnScreen();
+    void KeepOnScreen();
+    void RememberWindowSize();
+    DesignScale scale_;
+    QSize designMinimum_{kDesignWidth, kDesignHeight};
+    bool designFitted_ = false;
+
+    // The national holiday on a day of the month shown, when 祝日を表示 is on.
+    const char* ShownHoliday(int32_t day) const;
+    MonthHolidays shownHolidays_;
+
     // 記号を表示: the symbols' font and each symbol's ink, measured once.
     QFont marksFont_;
     std::array<QRect, 5> marksInk_{};  // per kind, then a projected period day's
+    int marksInkPixels_ = 0;           // the symbols' pixel size the ink was measured at
 
     std::optional<TDateTime> removedStart_;  // what 元に戻す puts back
 

@@ -1,7 +1,10 @@
 // The calendar page: the month grid, its painting, month changes and the day hint.
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
+#include "model/Holidays.h"
 #include "platform/DateTime.h"
 #include "store/Memos.h"
 #include "ui/CellGrid.h"
@@ -94,6 +97,8 @@ void TForm1::RefreshCalendar() {
     uint16_t month = 0;
     uint16_t day = 0;
     DecodeDate(S.ViewDate, year, month, day);
+    // Worked out once a month shown, not per painted cell.
+    shownHolidays_ = S.Extra.Holidays ? HolidaysOfMonth(year, month) : MonthHolidays{};
     TitleLabel->setText(QString("%1/%2").arg(year).arg(month));
     CalendarGrid->SetFocusColor(dateColor);
     CalendarGrid->setAccessibleName(QString("カレンダー %1年%2月").arg(year).arg(month));
@@ -123,6 +128,9 @@ void TForm1::CalendarGridDrawCell(QPainter& painter, int col, int row, const QRe
         }
         if (date) {
             text = QString::number(day);
+            if (ShownHoliday(day) != nullptr) {
+                textColor = ToQColor(S.HolidayColor);  // as a Sunday's
+            }
             std::string memo;
             int32_t category = FindMemo(S.Memos, *date, memo);
             if (category > 4) {
@@ -151,20 +159,35 @@ void TForm1::CalendarGridDrawCell(QPainter& painter, int col, int row, const QRe
     }
 }
 
+const char* TForm1::ShownHoliday(int32_t day) const {
+    return day >= 1 && day <= 31 ? shownHolidays_.names[static_cast<size_t>(day - 1)] : nullptr;
+}
+
 void TForm1::DrawDayMarks(QPainter& painter, const QRect& rect, TDayKind kind, bool projected,
                           std::optional<QColor> memoColor) {
-    // Both stay inside today's frame, clear of the day number at the top left.
+    // Both stay inside today's frame, clear of the day number at the top left,
+    // in proportion to the cell (designed 48 × 30).
+    const double scale = rect.height() / 30.0;
+    const auto px = [scale](int designed) {
+        return static_cast<int>(std::lround(designed * scale));
+    };
     projected = projected && kind == dkPeriod;
     if (const QString symbol = DaySymbol(kind, projected); !symbol.isEmpty()) {
-        const QRect box(rect.right() - 17, rect.bottom() - 16, 15, 14);
+        const QRect box(rect.right() - px(17), rect.bottom() - px(16), px(15), px(14));
+        QFont font = marksFont_;
+        font.setPixelSize(std::max(1, px(marksFont_.pixelSize())));
+        if (font.pixelSize() != marksInkPixels_) {
+            marksInk_ = {};  // measured again for the new size
+            marksInkPixels_ = font.pixelSize();
+        }
         // As large as the corner holds, each centred on its own ink.
         QRect& ink = marksInk_[projected ? marksInk_.size() - 1 : static_cast<size_t>(kind)];
         if (ink.isNull()) {
-            ink = QFontMetrics(marksFont_).tightBoundingRect(symbol);
+            ink = QFontMetrics(font).tightBoundingRect(symbol);
         }
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
-        painter.setFont(marksFont_);
+        painter.setFont(font);
         painter.setPen(ToQColor(S.DateColor));
         painter.drawText(box.center() - ink.center(), symbol);
         painter.restore();
@@ -172,8 +195,8 @@ void TForm1::DrawDayMarks(QPainter& painter, const QRect& rect, TDayKind kind, b
     if (memoColor) {
         // A corner flag in the number's colour, outlined so that it shows on
         // any background: there is a memo, whatever the colours.
-        const QPoint corner(rect.right() - 3, rect.top() + 3);
-        const QPoint flag[] = {corner, corner - QPoint(8, 0), corner + QPoint(0, 8)};
+        const QPoint corner(rect.right() - px(3), rect.top() + px(3));
+        const QPoint flag[] = {corner, corner - QPoint(px(8), 0), corner + QPoint(0, px(8))};
         painter.setPen(ToQColor(S.DateColor));
         painter.setBrush(*memoColor);
         painter.drawPolygon(flag, 3);
@@ -283,6 +306,9 @@ void TForm1::CalendarGridMouseMove(int x, int y) {
         if (date) {
             S.ViewDate = *date;
             hint = QString::fromStdString(DateToStr(S.ViewDate));
+            if (const char* holiday = ShownHoliday(day)) {
+                hint += ' ' + QString::fromUtf8(holiday);
+            }
             std::string memo;
             FindMemo(S.Memos, S.ViewDate, memo);
             if (!memo.empty()) {

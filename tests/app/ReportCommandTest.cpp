@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/DateTime.h"
+#include "support/ChildProcess.h"
 #include "support/PdfReader.h"
 #include "support/RunProcess.h"
 #include "support/TestFiles.h"
@@ -253,6 +256,67 @@ TEST_F(ReportCommand, AMemoFileThatCannotBeReadIsNamedAndTheSheetStillMade) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.err.find("注意"), std::string::npos) << result.err;
     EXPECT_EQ(test::PdfPageCount(pdf), 7);
+}
+
+// How many pixels of one page, rendered by pdftoppm, are close to a colour.
+int PixelsNear(const std::string& pdf, int page, int r, int g, int b) {
+    test::TempDir dir;
+    const std::string prefix = dir.File("page");
+    const auto rendered =
+        test::RunProcess({test::FindProgram("pdftoppm"), "-f", std::to_string(page), "-l",
+                          std::to_string(page), "-r", "100", "-singlefile", pdf, prefix});
+    EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
+    const std::string ppm = test::ReadBytes(prefix + ".ppm");
+    int width = 0;
+    int height = 0;
+    int header = 0;
+    if (std::sscanf(ppm.c_str(), "P6 %d %d 255%n", &width, &height, &header) != 2) {
+        ADD_FAILURE() << "not a PPM picture";
+        return -1;
+    }
+    const size_t start = static_cast<size_t>(header) + 1;
+    int count = 0;
+    for (size_t at = start; at + 2 < ppm.size(); at += 3) {
+        const auto near = [](unsigned char value, int wanted) {
+            return std::abs(value - wanted) < 10;
+        };
+        count += near(static_cast<unsigned char>(ppm[at]), r) &&
+                 near(static_cast<unsigned char>(ppm[at + 1]), g) &&
+                 near(static_cast<unsigned char>(ppm[at + 2]), b);
+    }
+    return count;
+}
+
+// 祝日を表示: the holidays of each month in the holiday colour, as on the
+// calendar, and named under their number; off, neither.
+TEST_F(ReportCommand, HolidaysOnTheMonthsAsOnTheCalendar) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        Home home;
+        test::WriteBytes(home.Settings(),
+                         test::J(kSettings) + (on ? "" : "[extra]\r\nholidays=0\r\n"));
+        const std::string pdf = home.dir.File("sheet.pdf");
+        const auto result = Report(home, {pdf, "--months", "12"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        // Twelve months hold one January, and its 元日.
+        int january = 0;
+        for (int page = 2; page <= 13 && january == 0; ++page) {
+            const std::string text = test::PdfPageText(pdf, page);
+            if (text.find("年1月") != std::string::npos) {
+                january = page;
+                EXPECT_EQ(text.find("元日") != std::string::npos, on) << text;
+                EXPECT_EQ(text.find("成人の日") != std::string::npos, on) << text;
+            }
+        }
+        ASSERT_GT(january, 0);
+        // The default holiday colour, 0x4626C4 as stored: red 196, green 38, blue 70.
+        const int holidayInk = PixelsNear(pdf, january, 196, 38, 70);
+        if (on) {
+            EXPECT_GT(holidayInk, 20);
+        } else {
+            EXPECT_EQ(holidayInk, 0);
+        }
+    }
 }
 
 }  // namespace

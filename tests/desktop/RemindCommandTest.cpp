@@ -52,13 +52,14 @@ public:
     bool HasBus() const { return !bus_.empty(); }
 
     // Her settings: the last start `daysAgo` days before today.
-    void Settings(int daysAgo, bool remind, int remindDays, int average = 28) {
+    void Settings(int daysAgo, bool remind, int remindDays, int average = 28,
+                  bool discreet = false) {
         const auto today = static_cast<int64_t>(Today());
         std::ostringstream text;
         text << "[option]\r\naverageday=" << average
              << "\r\n[date]\r\ncount=2\r\n0=" << today - daysAgo - average
              << "\r\n1=" << today - daysAgo << "\r\n[extra]\r\nremind=" << (remind ? 1 : 0)
-             << "\r\nreminddays=" << remindDays << "\r\n";
+             << "\r\nreminddays=" << remindDays << "\r\ndiscreet=" << (discreet ? 1 : 0) << "\r\n";
         test::WriteBytes(dir_.Path() + "/data/pimvesk/PIMVESK.ini", text.str());
     }
 
@@ -136,6 +137,29 @@ TEST(RemindCommand, OneNotificationWhenDue) {
     std::cout << "the fake service received: " << call.app << " | " << call.icon << " | "
               << call.summary << " | " << call.body << " | desktop-entry=" << call.desktopEntry
               << " urgency=" << call.urgency << " expire=" << call.expiry << "\n";
+}
+
+// 通知に内容を出さない: the same day, the same once-a-day rule, no word of a period.
+TEST(RemindCommand, DiscreetSaysOnlyThatThereIsSomething) {
+    User user;
+    REQUIRE_BUS(user);
+    user.Settings(26, true, 2, 28, true);
+    const ProcessResult result = user.RemindWithService();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<Call> calls = user.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].app, "PimVesk");
+    EXPECT_EQ(calls[0].summary, "PimVesk");
+    EXPECT_EQ(calls[0].body, "お知らせがあります");
+    EXPECT_EQ(calls[0].desktopEntry, kAppId);
+    EXPECT_TRUE(test::Exists(user.ReminderDayFile()));
+    EXPECT_EQ(user.RemindWithService().exitCode, 0);
+    EXPECT_EQ(user.Calls().size(), 1u);  // once a day, as before
+
+    User notYet;
+    notYet.Settings(25, true, 2, 28, true);  // three days away with two
+    EXPECT_EQ(notYet.RemindWithService().exitCode, 0);
+    EXPECT_TRUE(notYet.Calls().empty());
 }
 
 TEST(RemindCommand, NoneWhenNotDueOrOff) {

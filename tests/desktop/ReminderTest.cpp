@@ -79,6 +79,25 @@ TEST(ReminderNotice, SaysHowManyDaysAndTheDate) {
     EXPECT_EQ(notice.body, "生理予定日は 2026/12/12（土）です。");
 }
 
+// Discreet: the same rule decides, and the notice tells nothing of a period.
+TEST(CheckReminder, DiscreetSaysOnlyThatThereIsSomething) {
+    for (const int32_t daysAgo : {26, 28, 25}) {  // due in 2, due today, not yet
+        Fixture plain({kToday - daysAgo});
+        Fixture discreet({kToday - daysAgo});
+        discreet.state.Extra.Discreet = true;
+        const ReminderCheck open = CheckReminder(plain.state, kToday, plain.StateHome());
+        const ReminderCheck quiet = CheckReminder(discreet.state, kToday, discreet.StateHome());
+        EXPECT_EQ(quiet.state, open.state) << daysAgo;
+        EXPECT_EQ(quiet.daysLeft, open.daysLeft) << daysAgo;
+        EXPECT_EQ(quiet.nextStart, open.nextStart) << daysAgo;
+        if (quiet.state == ReminderState::kDue) {
+            EXPECT_EQ(quiet.notice.summary, "PimVesk");
+            EXPECT_EQ(quiet.notice.body, "お知らせがあります");
+            EXPECT_TRUE(open.notice.summary.contains("生理"));
+        }
+    }
+}
+
 TEST(ReminderDay, KeptPrivatelyAndReadBack) {
     TempDir dir;
     const std::string home = dir.Path() + "/state/pimvesk/";

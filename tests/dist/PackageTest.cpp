@@ -62,11 +62,13 @@ TEST_F(Package, FieldsAndDependencies) {
     EXPECT_NE(Field("Maintainer").find('@'), std::string::npos);
     EXPECT_NE(Field("Description").find("\n "), std::string::npos);  // an extended description
     const std::string depends = Field("Depends");
-    // Without the fonts every Japanese glyph is a box; the libraries come from
+    // Without the fonts every Japanese glyph is a box, without Qt's
+    // translations its dialogs speak English; the libraries come from
     // dpkg-shlibdeps; a sanitizer build never goes into the package.
     for (const char* wanted :
-         {"fonts-ipafont-gothic", "fonts-ipafont-mincho", "libc6 ", "libqt6core6 ", "libqt6gui6 ",
-          "libqt6widgets6 ", "libqt6dbus6 ", "libqt6printsupport6 ", "libstdc++6 "}) {
+         {"fonts-ipafont-gothic", "fonts-ipafont-mincho", "qt6-translations-l10n", "libc6 ",
+          "libqt6core6 ", "libqt6gui6 ", "libqt6widgets6 ", "libqt6dbus6 ", "libqt6printsupport6 ",
+          "libstdc++6 "}) {
         EXPECT_NE(depends.find(wanted), std::string::npos) << wanted << " in " << depends;
     }
     for (const char* unwanted : {"libasan", "libubsan", "libgtest"}) {

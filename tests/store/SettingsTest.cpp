@@ -43,7 +43,8 @@ TEST_F(SettingsTest, FirstSaveLaysOutEveryKeyInOrder) {
           "[memo]\r\ncat1=メモ1\r\ncat1col=8421631\r\ncat2=メモ2\r\ncat2col=8454143\r\n"
           "cat3=メモ3\r\ncat3col=8454016\r\ncat4=メモ4\r\ncat4col=16777088\r\n"
           "cat5=メモ5\r\ncat5col=12615935\r\n"
-          "[extra]\r\nmarks=0\r\nremind=0\r\nreminddays=2\r\n");
+          "[extra]\r\nmarks=0\r\nremind=0\r\nreminddays=2\r\ndiscreet=0\r\nholidays=1\r\n"
+          "width=482\r\nheight=356\r\nmaximized=0\r\n");
     EXPECT_EQ(Stored(), expected);
     EXPECT_EQ(fs.Replacements(), 1);
     // The second save rewrites the starts after the count, as the removal of
@@ -168,6 +169,16 @@ TEST_F(SettingsTest, ExtraSettingsLoadWithTheirDefaultsAndRanges) {
         {"too many days", "[extra]\r\nreminddays=99\r\n", {false, false, 7}},
         {"too few days", "[extra]\r\nreminddays=-3\r\n", {false, false, 1}},
         {"not numbers", "[extra]\r\nmarks=yes\r\nreminddays=abc\r\n", {false, false, 2}},
+        {"discreet, holidays off",
+         "[extra]\r\ndiscreet=1\r\nholidays=0\r\n",
+         {false, false, 2, true, false}},
+        {"holidays kept on by a bad value", "[extra]\r\nholidays=no\r\n", {false, false, 2}},
+        {"a window size",
+         "[extra]\r\nwidth=1000\r\nheight=700\r\nmaximized=1\r\n",
+         {false, false, 2, false, true, 1000, 700, true}},
+        {"never below the design nor absurdly large",
+         "[extra]\r\nwidth=100\r\nheight=99999999\r\n",
+         {false, false, 2, false, true, 482, 16384}},
     };
     for (const ExtraCase& c : cases) {
         Store(c.stored);
@@ -176,6 +187,11 @@ TEST_F(SettingsTest, ExtraSettingsLoadWithTheirDefaultsAndRanges) {
         EXPECT_EQ(state.Extra.Marks, c.loaded.Marks) << c.name;
         EXPECT_EQ(state.Extra.Remind, c.loaded.Remind) << c.name;
         EXPECT_EQ(state.Extra.RemindDays, c.loaded.RemindDays) << c.name;
+        EXPECT_EQ(state.Extra.Discreet, c.loaded.Discreet) << c.name;
+        EXPECT_EQ(state.Extra.Holidays, c.loaded.Holidays) << c.name;
+        EXPECT_EQ(state.Extra.WindowWidth, c.loaded.WindowWidth) << c.name;
+        EXPECT_EQ(state.Extra.WindowHeight, c.loaded.WindowHeight) << c.name;
+        EXPECT_EQ(state.Extra.Maximized, c.loaded.Maximized) << c.name;
     }
 }
 
@@ -185,10 +201,13 @@ TEST_F(SettingsTest, ExtraSettingsSaveAfterTheOtherSectionsAndKeepUnknownKeys) {
     LoadAll();
     state.Extra.Marks = true;
     state.Extra.RemindDays = 5;
+    state.Extra.Discreet = true;
+    state.Extra.Holidays = false;
     SaveSettings(state);
     const std::string stored = Stored();
     EXPECT_EQ(stored.substr(0, stored.find("[date]")),
-              "[extra]\r\nfuture=abc\r\nremind=1\r\nmarks=1\r\nreminddays=5\r\n");
+              "[extra]\r\nfuture=abc\r\nremind=1\r\nmarks=1\r\nreminddays=5\r\ndiscreet=1\r\n"
+              "holidays=0\r\nwidth=482\r\nheight=356\r\nmaximized=0\r\n");
     EXPECT_EQ(test::Stored(state.IniPath, "extra", "future"), "abc");
     EXPECT_EQ(test::Stored(state.IniPath, "extra", "marks"), "1");
     EXPECT_EQ(test::Stored(state.IniPath, "extra", "reminddays"), "5");
@@ -199,7 +218,8 @@ TEST_F(SettingsTest, ExtraSettingsSaveAfterTheOtherSectionsAndKeepUnknownKeys) {
     const std::string fresh = Stored();
     EXPECT_LT(fresh.find("[memo]"), fresh.find("[extra]"));
     EXPECT_EQ(fresh.substr(fresh.find("[extra]")),
-              "[extra]\r\nmarks=1\r\nremind=1\r\nreminddays=5\r\n");
+              "[extra]\r\nmarks=1\r\nremind=1\r\nreminddays=5\r\ndiscreet=1\r\nholidays=0\r\n"
+              "width=482\r\nheight=356\r\nmaximized=0\r\n");
 }
 
 TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileByteForByte) {

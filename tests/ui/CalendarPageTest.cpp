@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "model/Cycle.h"
+#include "model/Holidays.h"
 #include "platform/Error.h"
 #include "store/Memos.h"
 #include "support/CalendarDriver.h"
@@ -73,9 +74,11 @@ TEST_P(MonthLayout, EveryCellHoldsItsDayAndBlankCellsShowOnlyTheBackground) {
         EXPECT_EQ(CellDay(form.S.MonthCells, col, row), inMonth ? day : -1);
         const QRect cell = form.CalendarGrid->CellRect(col, row);
         if (inMonth) {
-            const TColor number = col == 5   ? form.S.SaturdayColor
-                                  : col == 6 ? form.S.HolidayColor
-                                             : form.S.DateColor;
+            // A national holiday (祝日を表示 is on by default) as a Sunday.
+            const bool holiday = HolidayName(c.year, c.month, day) != nullptr;
+            const TColor number = col == 6 || holiday ? form.S.HolidayColor
+                                  : col == 5          ? form.S.SaturdayColor
+                                                      : form.S.DateColor;
             EXPECT_GT(CountPixels(image, cell, number), 20);  // the day number is drawn
         } else {
             EXPECT_TRUE(AllPixels(image, cell, kBack));  // empty, no frame, no memo colour

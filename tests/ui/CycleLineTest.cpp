@@ -134,7 +134,10 @@ TEST(CycleLine, StandsUnderTheGridWhichStaysWhereItWas) {
     test::FormFixture fixture;
     TForm1& form = fixture.Start();
     EXPECT_EQ(form.CalendarGrid->geometry(), QRect(56, 64, 342, 216));
-    EXPECT_EQ(form.TitleLabel->geometry(), QRect(152, 40, 153, 23));
+    // The title keeps its place; a style whose ink runs a pixel lower may make it
+    // that much taller, so that nothing of "2026/12" is cut.
+    EXPECT_EQ(form.TitleLabel->geometry().topLeft(), QPoint(152, 40));
+    EXPECT_EQ(form.TitleLabel->width(), 153);
     EXPECT_EQ(form.CycleLine->parentWidget(), form.CalendarImage);
     EXPECT_EQ(form.Legend->parentWidget(), form.CalendarImage);
     const QRect page = form.CalendarImage->rect();

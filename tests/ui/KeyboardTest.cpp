@@ -176,9 +176,9 @@ TEST(TabOrder, EveryPageInReadingOrder) {
                                    form.StatsTab->PrintButton};
     // The restore buttons join once a backup is chosen, the number of days
     // once the reminder is on; a new home has neither.
-    const QList<QWidget*> data = {form.DataTab->ExportButton, form.DataTab->ImportButton,
-                                  form.DataTab->BackupList, form.DataTab->MarksCheck,
-                                  form.DataTab->RemindCheck};
+    const QList<QWidget*> data = {form.DataTab->ExportButton,  form.DataTab->ImportButton,
+                                  form.DataTab->BackupList,    form.DataTab->MarksCheck,
+                                  form.DataTab->HolidaysCheck, form.DataTab->RemindCheck};
     const Page pages[] = {{0, calendar}, {1, details}, {2, options}, {3, stats}, {4, data}};
     for (const Page& page : pages) {
         SCOPED_TRACE(page.index);

@@ -160,6 +160,34 @@ TEST(WindowReminder, SwitchingItOnWhenDueNotifiesAtOnce) {
     EXPECT_EQ(w.notices.shown[0].summary, "生理予定日まで あと 3 日");
 }
 
+// 通知に内容を出さない: there only while the reminder is on, applied to the next
+// notification at once, kept with the settings.
+TEST(WindowReminder, DiscreetSaysOnlyThatThereIsSomething) {
+    Window w;
+    test::WriteBytes(w.SettingsPath(), Settings(25, false, 2));  // due in 3 days
+    TForm1& form = w.Start();
+    w.Settle();
+    QCheckBox* discreet = form.DataTab->DiscreetCheck;
+    EXPECT_EQ(discreet->text(), "通知に内容を出さない");
+    EXPECT_FALSE(discreet->isChecked());
+    EXPECT_FALSE(discreet->isEnabled());
+    form.PageControl1->setCurrentWidget(form.DataTab);
+    Click(form.DataTab->RemindCheck);
+    EXPECT_TRUE(discreet->isEnabled());
+    Click(discreet);
+    EXPECT_TRUE(form.S.Extra.Discreet);
+    form.DataTab->RemindDaysUD->setValue(3);  // now due
+    w.Settle();
+    ASSERT_EQ(w.notices.shown.size(), 1);
+    EXPECT_EQ(w.notices.shown[0].summary, "PimVesk");
+    EXPECT_EQ(w.notices.shown[0].body, "お知らせがあります");
+    ASSERT_TRUE(w.Close());
+    EXPECT_EQ(Stored(w.SettingsPath(), "extra", "discreet"), "1");
+    TForm1& again = w.Start();
+    EXPECT_TRUE(again.DataTab->DiscreetCheck->isChecked());
+    EXPECT_TRUE(again.DataTab->DiscreetCheck->isEnabled());
+}
+
 TEST(WindowReminder, WithoutAServiceTheDayIsNotKeptAndTheNextCheckTriesAgain) {
     Window w;
     w.notices.answer = "デスクトップの通知サービスがありません";

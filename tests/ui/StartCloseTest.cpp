@@ -8,11 +8,15 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
 
 #include "app/Program.h"
+#include "exchange/Backups.h"
 #include "platform/Error.h"
 #include "platform/InstanceLock.h"
 #include "store/IniFile.h"
@@ -211,6 +215,58 @@ TEST(Close, WithTheMemoDialogOpenCancelsItAndSaves) {
     EXPECT_FALSE(fixture.memo->isVisible());
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(Stored(fixture.SettingsPath(), "option", "period"), "3");
+}
+
+// Ctrl+Q wherever the focus is in the window, and the close button: the same
+// files and the same backup.
+TEST(Close, CtrlQClosesAsTheCloseButtonDoes) {
+    struct Outcome {
+        std::string settings;
+        std::string month;
+        size_t backups = 0;
+    };
+    enum class Way { kCloseButton, kCtrlQOnTheGrid, kCtrlQInASpinBox };
+    const auto closeWith = [](Way way) {
+        test::FormFixture fixture;
+        test::WriteBytes(fixture.SettingsPath(), "[date]\r\ncount=2\r\n0=40000\r\n1=40030\r\n");
+        TForm1& form = fixture.Start();
+        test::DoubleClickDay(form, 10);
+        fixture.memo->Memo1->setPlainText("通院");
+        fixture.memo->OKButtonClick();
+        form.S.Periods.push_back(40060);
+        switch (way) {
+            case Way::kCloseButton:
+                EXPECT_TRUE(fixture.Close());
+                break;
+            case Way::kCtrlQOnTheGrid:
+                form.activateWindow();
+                form.CalendarGrid->setFocus();
+                QTest::keyClick(form.CalendarGrid, Qt::Key_Q, Qt::ControlModifier);
+                break;
+            case Way::kCtrlQInASpinBox:
+                form.PageControl1->setCurrentWidget(form.MoreTab);
+                form.YearUD->setFocus();
+                QTest::keyClick(form.YearUD, Qt::Key_Q, Qt::ControlModifier);
+                break;
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(form.isVisible());
+        uint16_t year = 0, month = 0, day = 0;
+        DecodeDate(form.S.Today, year, month, day);
+        return Outcome{test::ReadBytes(fixture.SettingsPath()),
+                       test::ReadBytes(fixture.MonthFile(year, month)),
+                       ListBackups(BackupsFolderOf(fixture.SettingsPath())).size()};
+    };
+    const Outcome button = closeWith(Way::kCloseButton);
+    EXPECT_NE(button.settings.find("2=40060"), std::string::npos);
+    EXPECT_NE(button.month.find(J("通院")), std::string::npos);
+    EXPECT_EQ(button.backups, 1u);
+    for (const Way way : {Way::kCtrlQOnTheGrid, Way::kCtrlQInASpinBox}) {
+        const Outcome keys = closeWith(way);
+        EXPECT_EQ(keys.settings, button.settings) << static_cast<int>(way);
+        EXPECT_EQ(keys.month, button.month) << static_cast<int>(way);
+        EXPECT_EQ(keys.backups, button.backups) << static_cast<int>(way);
+    }
 }
 
 // --- The end of the session -------------------------------------------------------

@@ -362,6 +362,11 @@ TEST(SavedAtOnce, EachOptionSheConfirmsIsInTheFileBeforeTheWindowCloses) {
     EXPECT_EQ(stored("extra", "remind"), "1");
     QTest::keyClick(form.DataTab->RemindDaysUD, Qt::Key_Up);
     EXPECT_EQ(stored("extra", "reminddays"), "3");
+    for (QCheckBox* check : {form.DataTab->DiscreetCheck, form.DataTab->HolidaysCheck}) {
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+    }
+    EXPECT_EQ(stored("extra", "discreet"), "1");
+    EXPECT_EQ(stored("extra", "holidays"), "0");
 
     // 詳細's average, typed while it is computed.
     test::ClickRadio(form.AverageItems->button(0));
