@@ -16,6 +16,8 @@
 #include "exchange/Writers.h"
 #include "platform/Error.h"
 #include "platform/IntText.h"
+#include "store/BodyFiles.h"
+#include "store/BodyStore.h"
 #include "store/Memos.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
@@ -79,7 +81,7 @@ void MakePrivateFolder(const std::string& folder) {
 // No start, no memo, and no settings but those a first close writes: nothing
 // to lose, so a look at a new home leaves no backup behind.
 bool HoldsNothingOfHers(const Holdings& holdings) {
-    if (!holdings.Starts.empty() || !holdings.Memos.empty()) {
+    if (!holdings.Starts.empty() || !holdings.Memos.empty() || !holdings.Body.empty()) {
         return false;
     }
     if (!holdings.Settings) {
@@ -194,7 +196,7 @@ std::vector<std::string> ReplaceHome(const Incoming& backup, VeskState& state) {
         return Error(message);
     };
     // The backup's memos by month, as the files will hold them.
-    ImportPlan plan = PlanImport(backup, HerData{{}, {}, false}, "");
+    ImportPlan plan = PlanImport(backup, HerData{}, "");
     std::map<std::pair<int64_t, unsigned>, std::vector<MemoRecord>> months;
     for (MemoRecord& memo : plan.NewMemos) {
         const CivilDate civil = CivilFromSerial(memo.Day);
@@ -233,6 +235,42 @@ std::vector<std::string> ReplaceHome(const Incoming& backup, VeskState& state) {
         }
         written.push_back(path);
     }
+    // Her temperatures and signs likewise, month file by month file.
+    std::map<std::pair<int64_t, unsigned>, BodyDays> bodyMonths;
+    for (const auto& [day, body] : plan.NewBody) {
+        const CivilDate civil = CivilFromSerial(day);
+        bodyMonths[{civil.year, civil.month}][day] = body;
+    }
+    for (const auto& month : BodyMonthFilesIn(files.BodyDir)) {
+        bodyMonths.try_emplace(month);
+    }
+    ForgetBodyDays(state);
+    for (const auto& [month, days] : bodyMonths) {
+        const std::string path = BodyMonthPath(state.IniPath, month.first, month.second);
+        try {
+            if (days.empty()) {
+                if (const int error = state.Files->RemoveFile(path);
+                    error != 0 && error != ENOENT) {
+                    throw Error(CannotWriteMessage(path, error));
+                }
+            } else {
+                TIniFile file(path, *state.Files);
+                if (auto failure = file.ReadFailure()) {
+                    throw Error(*failure);
+                }
+                IniBatch batch(file);
+                for (const std::string& section : file.ListSections()) {
+                    file.RemoveSection(section);
+                }
+                PutBodyDaysInBatch(file, days);
+                batch.Commit();
+            }
+        } catch (const Error& error) {
+            throw failed(error);
+        }
+        written.push_back(path);
+    }
+
     PutSettings(backup.Settings.value_or(DefaultSettingsRecord()), state);
     state.Periods.clear();
     for (const IncomingStart& start : backup.Starts) {

@@ -10,6 +10,7 @@
 #include "platform/Cp932.h"
 #include "platform/Error.h"
 #include "platform/IntText.h"
+#include "store/BodyFiles.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
 
@@ -62,7 +63,7 @@ void ThrowIfUnreadable(TIniFile& file) {
 }  // namespace
 
 HomeFiles HomeFilesFor(const std::string& iniPath) {
-    return {iniPath, MemoDirectoryOf(iniPath) + "data/"};
+    return {iniPath, MemoDirectoryOf(iniPath) + "data/", BodyFolderOf(iniPath)};
 }
 
 std::vector<Month> MonthFilesIn(const std::string& dataDir) {
@@ -104,7 +105,21 @@ Holdings ReadHome(const HomeFiles& files, LoadReport& warnings, FileSystem& fs) 
     }
 
     holdings.Memos = ReadMemos(files.DataDir, warnings, fs);
+    holdings.Body = ReadBodyFolder(files.BodyDir, warnings, fs);
     return holdings;
+}
+
+BodyDays ReadBodyFolder(const std::string& bodyDir, LoadReport& warnings, FileSystem& fs) {
+    BodyDays days;
+    if (bodyDir.empty()) {
+        return days;
+    }
+    for (const auto& [year, month] : BodyMonthFilesIn(bodyDir)) {
+        TIniFile file(bodyDir + std::to_string(year) + "_" + std::to_string(month) + ".ini", fs);
+        ThrowIfUnreadable(file);
+        days.merge(ReadBodyMonth(file, year, month, warnings));
+    }
+    return days;
 }
 
 std::vector<MemoRecord> ReadMemos(const std::string& dataDir, LoadReport& warnings,

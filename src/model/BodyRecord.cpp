@@ -62,12 +62,10 @@ const Word<Enum>& WordOf(const std::array<Word<Enum>, N>& words, Enum value) {
     return words.front();
 }
 
-// By code, or by the Japanese label too when `labels` is set.
 template <typename Enum, size_t N>
-std::optional<Enum> ValueOf(const std::array<Word<Enum>, N>& words, std::string_view text,
-                            bool labels = false) {
+std::optional<Enum> ValueOf(const std::array<Word<Enum>, N>& words, std::string_view text) {
     for (const Word<Enum>& word : words) {
-        if (word.code == text || (labels && word.label == text)) {
+        if (word.code == text || word.label == text) {
             return word.value;
         }
     }
@@ -150,7 +148,7 @@ std::string_view DisturbanceLabel(Disturbance value) {
     return WordOf(kDisturbances, value).label;
 }
 std::optional<Disturbance> DisturbanceOf(std::string_view codeOrLabel) {
-    return ValueOf(kDisturbances, codeOrLabel, true);
+    return ValueOf(kDisturbances, codeOrLabel);
 }
 
 std::string_view BleedingCode(Bleeding value) {
@@ -159,8 +157,8 @@ std::string_view BleedingCode(Bleeding value) {
 std::string_view BleedingLabel(Bleeding value) {
     return WordOf(kBleedings, value).label;
 }
-std::optional<Bleeding> BleedingOf(std::string_view code) {
-    return ValueOf(kBleedings, code);
+std::optional<Bleeding> BleedingOf(std::string_view codeOrLabel) {
+    return ValueOf(kBleedings, codeOrLabel);
 }
 
 std::string_view MucusCode(Mucus value) {
@@ -169,8 +167,8 @@ std::string_view MucusCode(Mucus value) {
 std::string_view MucusLabel(Mucus value) {
     return WordOf(kMucus, value).label;
 }
-std::optional<Mucus> MucusOf(std::string_view code) {
-    return ValueOf(kMucus, code);
+std::optional<Mucus> MucusOf(std::string_view codeOrLabel) {
+    return ValueOf(kMucus, codeOrLabel);
 }
 
 std::string_view IntercourseCode(Intercourse value) {
@@ -179,8 +177,8 @@ std::string_view IntercourseCode(Intercourse value) {
 std::string_view IntercourseLabel(Intercourse value) {
     return WordOf(kIntercourse, value).label;
 }
-std::optional<Intercourse> IntercourseOf(std::string_view code) {
-    return ValueOf(kIntercourse, code);
+std::optional<Intercourse> IntercourseOf(std::string_view codeOrLabel) {
+    return ValueOf(kIntercourse, codeOrLabel);
 }
 
 std::string_view OvulationTestCode(OvulationTest value) {
@@ -189,8 +187,8 @@ std::string_view OvulationTestCode(OvulationTest value) {
 std::string_view OvulationTestLabel(OvulationTest value) {
     return WordOf(kOvulationTests, value).label;
 }
-std::optional<OvulationTest> OvulationTestOf(std::string_view code) {
-    return ValueOf(kOvulationTests, code);
+std::optional<OvulationTest> OvulationTestOf(std::string_view codeOrLabel) {
+    return ValueOf(kOvulationTests, codeOrLabel);
 }
 
 std::optional<int32_t> ParseClockTime(std::string_view text) {

@@ -52,26 +52,27 @@ struct BodyDay {
 using BodyDays = std::map<int32_t, BodyDay>;
 
 // The short words the files, the exports and the command line use for each
-// value, and the Japanese words she sees. Unknown words give nothing.
+// value, and the Japanese words she sees. A value is found by either word;
+// unknown words give nothing.
 std::string_view DisturbanceCode(Disturbance value);
 std::string_view DisturbanceLabel(Disturbance value);
 std::optional<Disturbance> DisturbanceOf(std::string_view codeOrLabel);
 
 std::string_view BleedingCode(Bleeding value);
 std::string_view BleedingLabel(Bleeding value);
-std::optional<Bleeding> BleedingOf(std::string_view code);
+std::optional<Bleeding> BleedingOf(std::string_view codeOrLabel);
 
 std::string_view MucusCode(Mucus value);
 std::string_view MucusLabel(Mucus value);
-std::optional<Mucus> MucusOf(std::string_view code);
+std::optional<Mucus> MucusOf(std::string_view codeOrLabel);
 
 std::string_view IntercourseCode(Intercourse value);
 std::string_view IntercourseLabel(Intercourse value);
-std::optional<Intercourse> IntercourseOf(std::string_view code);
+std::optional<Intercourse> IntercourseOf(std::string_view codeOrLabel);
 
 std::string_view OvulationTestCode(OvulationTest value);
 std::string_view OvulationTestLabel(OvulationTest value);
-std::optional<OvulationTest> OvulationTestOf(std::string_view code);
+std::optional<OvulationTest> OvulationTestOf(std::string_view codeOrLabel);
 
 // "HH:MM" <-> minutes after midnight; hours 0..23 (one or two digits), minutes 00..59.
 std::optional<int32_t> ParseClockTime(std::string_view text);

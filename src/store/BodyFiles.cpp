@@ -166,6 +166,30 @@ std::optional<std::string> FlagOf(bool set) {
     return set ? std::optional<std::string>("1") : std::nullopt;
 }
 
+// The known keys of one day as `day` has them.
+void PutDay(TIniFile& file, int32_t dayNumber, const BodyDay& day) {
+    const std::string section = IntToStr(dayNumber);
+    const std::optional<TemperatureReading>& reading = day.Temperature;
+    Put(file, section, kTemp,
+        reading ? std::optional<std::string>(TemperatureText(reading->Hundredths)) : std::nullopt);
+    Put(file, section, kDisturbed,
+        reading && !reading->Counts()
+            ? std::optional<std::string>(DisturbanceCode(reading->Disturbed))
+            : std::nullopt);
+    Put(file, section, kTime,
+        reading && reading->Minutes ? std::optional<std::string>(ClockTimeText(*reading->Minutes))
+                                    : std::nullopt);
+    Put(file, section, kBleeding, CodeOf(day.Bleed, BleedingCode));
+    Put(file, section, kMucus, CodeOf(day.Discharge, MucusCode));
+    Put(file, section, kSex, CodeOf(day.Sex, IntercourseCode));
+    Put(file, section, kLh, CodeOf(day.LhTest, OvulationTestCode));
+    Put(file, section, kMedicine, FlagOf(day.Medicine));
+    Put(file, section, kClinic, FlagOf(day.Clinic));
+    if (file.KeyCount(section) == 0) {
+        file.RemoveSection(section);
+    }
+}
+
 }  // namespace
 
 std::string BodyFolderOf(const std::string& iniPath) {
@@ -226,28 +250,19 @@ BodyDays ReadBodyMonth(TIniFile& file, int64_t year, unsigned month, LoadReport&
 }
 
 void WriteBodyDay(TIniFile& file, int32_t dayNumber, const BodyDay& day) {
-    const std::string section = IntToStr(dayNumber);
+    WriteBodyDays(file, {{dayNumber, day}});
+}
+
+void WriteBodyDays(TIniFile& file, const BodyDays& days) {
     IniBatch batch(file);
-    const std::optional<TemperatureReading>& reading = day.Temperature;
-    Put(file, section, kTemp,
-        reading ? std::optional<std::string>(TemperatureText(reading->Hundredths)) : std::nullopt);
-    Put(file, section, kDisturbed,
-        reading && !reading->Counts()
-            ? std::optional<std::string>(DisturbanceCode(reading->Disturbed))
-            : std::nullopt);
-    Put(file, section, kTime,
-        reading && reading->Minutes ? std::optional<std::string>(ClockTimeText(*reading->Minutes))
-                                    : std::nullopt);
-    Put(file, section, kBleeding, CodeOf(day.Bleed, BleedingCode));
-    Put(file, section, kMucus, CodeOf(day.Discharge, MucusCode));
-    Put(file, section, kSex, CodeOf(day.Sex, IntercourseCode));
-    Put(file, section, kLh, CodeOf(day.LhTest, OvulationTestCode));
-    Put(file, section, kMedicine, FlagOf(day.Medicine));
-    Put(file, section, kClinic, FlagOf(day.Clinic));
-    if (file.KeyCount(section) == 0) {
-        file.RemoveSection(section);
-    }
+    PutBodyDaysInBatch(file, days);
     batch.Commit();
+}
+
+void PutBodyDaysInBatch(TIniFile& file, const BodyDays& days) {
+    for (const auto& [dayNumber, day] : days) {
+        PutDay(file, dayNumber, day);
+    }
 }
 
 }  // namespace pimvesk

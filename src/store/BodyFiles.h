@@ -47,5 +47,9 @@ BodyDays ReadBodyMonth(TIniFile& file, int64_t year, unsigned month, LoadReport&
 // does not know kept; the section goes when nothing is left in it. Raises
 // Error when the file cannot be written (or could not be read).
 void WriteBodyDay(TIniFile& file, int32_t dayNumber, const BodyDay& day);
+// The same for several days of the file's month, in one new file.
+void WriteBodyDays(TIniFile& file, const BodyDays& days);
+// The same inside a batch that the caller has begun and commits.
+void PutBodyDaysInBatch(TIniFile& file, const BodyDays& days);
 
 }  // namespace pimvesk

@@ -113,6 +113,7 @@ TEST(BodyRecord, EveryValueHasOneCodeAndOneLabel) {
     }
     EXPECT_EQ(BleedingLabel(Bleeding::kIrregular), "不正出血");
     EXPECT_EQ(MucusLabel(Mucus::kStretchy), "のびる");
+    EXPECT_EQ(BleedingOf("少量"), Bleeding::kLight);  // a spreadsheet may hold the label
     EXPECT_FALSE(BleedingOf("Light"));
     EXPECT_FALSE(DisturbanceOf(""));
 }
