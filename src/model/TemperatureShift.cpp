@@ -122,6 +122,15 @@ CycleTemperature EvaluateCycle(const CycleSpan& span, const BodyDays& days) {
     return cycle;
 }
 
+std::vector<CycleTemperature> EvaluateCycles(const std::vector<int32_t>& sortedStarts,
+                                             int32_t today, const BodyDays& days) {
+    std::vector<CycleTemperature> cycles;
+    for (const CycleSpan& span : CycleSpansOf(sortedStarts, today)) {
+        cycles.push_back(EvaluateCycle(span, days));
+    }
+    return cycles;
+}
+
 TemperatureSummary SummarizeTemperatures(const std::vector<CycleTemperature>& cycles) {
     TemperatureSummary summary;
     int64_t highDays = 0;

@@ -86,6 +86,10 @@ struct CycleTemperature {
 
 CycleTemperature EvaluateCycle(const CycleSpan& span, const BodyDays& days);
 
+// Every cycle from the first start on, oldest first, each evaluated.
+std::vector<CycleTemperature> EvaluateCycles(const std::vector<int32_t>& sortedStarts,
+                                             int32_t today, const BodyDays& days);
+
 // The figures over every cycle that the 統計 page shows for her temperatures.
 struct TemperatureSummary {
     size_t CyclesWithReadings = 0;

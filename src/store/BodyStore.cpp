@@ -1,5 +1,7 @@
 #include "store/BodyStore.h"
 
+#include <algorithm>
+
 #include "platform/DateTime.h"
 #include "platform/Error.h"
 #include "store/BodyFiles.h"
@@ -74,6 +76,33 @@ void PutBodyDay(VeskState& state, int32_t dayNumber, const BodyDay& day) {
     } else {
         state.Body.Days[dayNumber] = day;
     }
+}
+
+std::optional<TemperatureReading> RecordReading(VeskState& state, int32_t dayNumber,
+                                                const TemperatureReading& reading,
+                                                LoadReport& report) {
+    ReadBodyDays(state, dayNumber, dayNumber, report);
+    BodyDay day = BodyDayOf(state, dayNumber);
+    const std::optional<TemperatureReading> before = day.Temperature;
+    day.Temperature = reading;
+    PutBodyDay(state, dayNumber, day);
+    return before;
+}
+
+std::vector<int32_t> SortedStartDays(const VeskState& state) {
+    std::vector<int32_t> days;
+    days.reserve(state.Periods.size());
+    for (TDateTime start : state.Periods) {
+        days.push_back(static_cast<int32_t>(WholeDay(start)));
+    }
+    std::sort(days.begin(), days.end());
+    return days;
+}
+
+std::vector<CycleTemperature> EvaluateHerCycles(VeskState& state, LoadReport& report) {
+    ReadAllBodyDays(state, report);
+    return EvaluateCycles(SortedStartDays(state), static_cast<int32_t>(WholeDay(state.Today)),
+                          state.Body.Days);
 }
 
 void ForgetBodyDays(VeskState& state) {

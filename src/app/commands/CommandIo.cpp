@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "app/commands/Command.h"
@@ -31,6 +33,14 @@ int WrongUse(const QString& problem, const QString& usage) {
     }
     PrintError("使い方: " + usage);
     return kExitWrongUse;
+}
+
+void MakeDataHome(const std::string& home) {
+    for (size_t slash = home.find('/', 1); slash != std::string::npos;
+         slash = home.find('/', slash + 1)) {
+        ::mkdir(home.substr(0, slash).c_str(), 0700);
+    }
+    ::mkdir(home.c_str(), 0700);
 }
 
 }  // namespace pimvesk
