@@ -261,14 +261,14 @@ TemperatureEntry ReadTemperatureEntry(std::string_view utf8) {
     const auto value = ParseTemperature(utf8);
     if (!value) {
         entry.Problem =
-            Quoted(utf8) + " は体温として読めません（36.42、36,42、3642 のように入れてください）";
+            Quoted(utf8) + "は体温として読めません（36.42、36,42、3642 のように入れてください）";
         return entry;
     }
     if (!InTemperatureRange(*value)) {
         const std::string read = TemperatureText(*value);
         const std::string shown =
             read == Trimmed(Narrowed(utf8)) ? Quoted(utf8) : Quoted(utf8) + "（" + read + " ℃）";
-        entry.Problem = "体温 " + shown + " は " + TemperatureText(kMinTemperature) + "〜" +
+        entry.Problem = "体温" + shown + "は " + TemperatureText(kMinTemperature) + "〜" +
                         TemperatureText(kMaxTemperature) + " ℃ の範囲にないため記録できません";
         return entry;
     }
