@@ -79,6 +79,29 @@ QString RecordedText(int32_t day, const TemperatureReading& reading,
     return text;
 }
 
+QString CycleFactsText(const CycleTemperature& cycle) {
+    const QString count = QString("体温の記録 %1 件").arg(cycle.Readings.size());
+    if (!cycle.Shift) {
+        return count + "\n" + CycleTemperatureLines(cycle)[1];
+    }
+    const TemperatureShift& shift = *cycle.Shift;
+    const auto dayOf = [&cycle](int32_t day) {
+        const CivilDate civil = CivilFromSerial(day);
+        return QString("%1/%2").arg(civil.month).arg(civil.day);
+    };
+    return QString("%1・高温期 %2（%3 日目）から、%4 に確定（%5）\n")
+               .arg(count, dayOf(shift.FirstHighDay))
+               .arg(int64_t{shift.FirstHighDay} - cycle.Span.Start + 1)
+               .arg(dayOf(shift.CompleteDay), RuleText(shift.Rule)) +
+           QString("カバーライン %1・低温期の平均 %2・高温期の平均 %3\n")
+               .arg(DegreesText(shift.CoverLine), DegreesText(*cycle.LowMean),
+                    DegreesText(*cycle.HighMean)) +
+           QString("差 %1・高温期 %2 日%3")
+               .arg(DegreesText(*cycle.Difference()))
+               .arg(*cycle.HighDays)
+               .arg(cycle.Span.Current ? "（今日まで）" : "");
+}
+
 std::vector<StatFigure> TemperatureFigures(const TemperatureSummary& summary) {
     return {
         {"体温の記録がある周期", QString::number(summary.CyclesWithReadings)},

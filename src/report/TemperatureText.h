@@ -25,6 +25,11 @@ QStringList CycleTemperatureLines(const CycleTemperature& cycle);
 QString RecordedText(int32_t day, const TemperatureReading& reading,
                      const std::optional<TemperatureReading>& before);
 
+// The same facts in short lines, for a page: the readings and the shift;
+// the cover line and the phase means; their difference and the high phase's
+// length.
+QString CycleFactsText(const CycleTemperature& cycle);
+
 // The 統計 page's figures of her temperatures over every cycle.
 std::vector<StatFigure> TemperatureFigures(const TemperatureSummary& summary);
 

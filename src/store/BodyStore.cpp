@@ -78,6 +78,20 @@ void PutBodyDay(VeskState& state, int32_t dayNumber, const BodyDay& day) {
     }
 }
 
+BodyDays ReadBodyDaysBetween(const VeskState& state, int32_t first, int32_t last,
+                             LoadReport& report) {
+    VeskState reader;
+    reader.IniPath = state.IniPath;
+    reader.Files = state.Files;
+    ReadBodyDays(reader, first, last, report);
+    BodyDays days;
+    for (auto it = reader.Body.Days.lower_bound(first);
+         it != reader.Body.Days.end() && it->first <= last; ++it) {
+        days.insert(*it);
+    }
+    return days;
+}
+
 std::optional<TemperatureReading> RecordReading(VeskState& state, int32_t dayNumber,
                                                 const TemperatureReading& reading,
                                                 LoadReport& report) {

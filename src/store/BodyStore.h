@@ -29,6 +29,11 @@ std::optional<TemperatureReading> RecordReading(VeskState& state, int32_t dayNum
                                                 const TemperatureReading& reading,
                                                 LoadReport& report);
 
+// The days `first` to `last` as the files hold them, read for a reader that
+// keeps no record (the sheet): state.Body is not touched.
+BodyDays ReadBodyDaysBetween(const VeskState& state, int32_t first, int32_t last,
+                             LoadReport& report);
+
 // Her recorded starts as whole days, ascending (a start recorded twice stays
 // twice, as the statistics count it).
 std::vector<int32_t> SortedStartDays(const VeskState& state);

@@ -22,6 +22,7 @@
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/StatsPage.h"
+#include "ui/TemperaturePage.h"
 #include "ui/UiText.h"
 #include "ui/memo.h"
 
@@ -40,11 +41,13 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
     CalendarTab = new QWidget;
     MoreTab = new QWidget;
     OptionTab = new QWidget;
+    TemperatureTab = new TemperaturePage(S, *this);
     StatsTab = new StatsPage(S);
     DataTab = new DataPage(S, *this);
     PageControl1->addTab(CalendarTab, "カレンダー");
     PageControl1->addTab(MoreTab, "詳細");
     PageControl1->addTab(OptionTab, "設定");
+    PageControl1->addTab(TemperatureTab, "体温");
     PageControl1->addTab(StatsTab, "統計");
     PageControl1->addTab(DataTab, "データ");
     for (int page = 0; page < PageControl1->count(); ++page) {
@@ -215,6 +218,10 @@ LoadReport TForm1::ShowChangedData(bool settingsTaken) {
 
 void TForm1::CalendarLookChanged() {
     CalendarGrid->update();
+}
+
+void TForm1::BodyRecordsChanged() {
+    StatsTab->Refresh();
 }
 
 void TForm1::BackUpOnClose() {

@@ -39,7 +39,7 @@ int RunReportCommand(const CommandContext& context) {
     if (parser.isSet(helpOption)) {
         PrintOut(
             "使い方: " + kUsage +
-            "\n  医師に見せる記録（統計、開始日の表、グラフ、月ごとの"
+            "\n  医師に見せる記録（統計、開始日の表、グラフ、基礎体温表、月ごとの"
             "カレンダー）を PDF にします。\n  --months N  カレンダーの月数（1〜120、既定は 6）");
         return kExitOk;
     }
@@ -80,9 +80,10 @@ int RunReportCommand(const CommandContext& context) {
         PrintError("pimvesk report: " + QString::fromUtf8(error.what()));
         return kExitFailed;
     }
-    PrintOut(QString("%1 に保存しました（開始日 %2 件、カレンダー %3 か月）")
+    PrintOut(QString("%1 に保存しました（開始日 %2 件、基礎体温表 %3 周期、カレンダー %4 か月）")
                  .arg(path)
                  .arg(data.starts.size())
+                 .arg(data.temperatureCycles.size())
                  .arg(months));
     return kExitOk;
 }
