@@ -39,6 +39,8 @@ bool MakeDirectories(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+}  // namespace
+
 // `pimvesk temp` while the window runs: the window, the one writer of her
 // files, checks the reading as the command does and records it on the 体温 page.
 TempAnswer RecordHandedReading(TForm1& form, const TempRequest& request) {
@@ -55,8 +57,6 @@ TempAnswer RecordHandedReading(TForm1& form, const TempRequest& request) {
     });
     return answer;
 }
-
-}  // namespace
 
 int RunPimVesk(const std::string& home) {
     if (!MakeDirectories(home)) {

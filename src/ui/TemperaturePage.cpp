@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,7 +183,7 @@ void TemperaturePage::BuildChartRows() {
     Chart->setGeometry(6, 78, 468, 208);
     Chart->onMoveCycle = [this](int step) { Guarded(this, [this, step] { MoveCycle(step); }); };
     Chart->onPaint = [this](QPainter& painter, const QRect& rect) {
-        PaintTemperatureChart(painter, QRectF(rect).adjusted(3, 3, -3, -2), ChartInput());
+        PaintTemperatureChart(painter, ChartArea(), ChartInput());
         if (Chart->hasFocus()) {
             painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
             painter.drawRect(QRect(rect).adjusted(0, 0, -1, -1));
@@ -208,6 +209,16 @@ void TemperaturePage::BuildChartRows() {
 
 int32_t TemperaturePage::TodayNumber() const {
     return static_cast<int32_t>(WholeDay(S.Today));
+}
+
+QRectF TemperaturePage::ChartArea() const {
+    return QRectF(Chart->rect()).adjusted(3, 3, -3, -2);
+}
+
+TemperatureChartLayout TemperaturePage::ChartLayout() const {
+    QImage scratch(Chart->size(), QImage::Format_ARGB32);
+    QPainter painter(&scratch);
+    return LayOutTemperatureChart(painter, ChartArea(), ChartInput());
 }
 
 TemperatureChartInput TemperaturePage::ChartInput() const {

@@ -48,6 +48,9 @@ public:
 
     int32_t ShownDay() const { return day_; }
     const CycleTemperature& ShownCycle() const { return shownCycle_; }
+    // What the chart shows, and where its parts lie in the chart's widget.
+    TemperatureChartInput ChartInput() const;
+    TemperatureChartLayout ChartLayout() const;
 
     QToolButton* PrevDayButton = nullptr;
     QLabel* DayLabel = nullptr;
@@ -78,7 +81,7 @@ private:
     void ShowChart();
     // Reads the months of those days not read yet; what does not read is shown.
     void ReadDays(int32_t first, int32_t last);
-    TemperatureChartInput ChartInput() const;
+    QRectF ChartArea() const;
     BodyDay DayFromControls() const;
     void Record(const BodyDay& day);
     int32_t TodayNumber() const;
