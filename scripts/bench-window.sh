@@ -3,7 +3,8 @@
 # (Release) into build-bench-ui/ and runs them under the offscreen platform:
 # start-up as whole processes against a bare Qt window with the same controls
 # (time to the first painted window and peak memory), then a change of month
-# against one repaint of the grid and adding a start to 1,000 recorded. Every
+# and one paint of the 体温 page's chart against one repaint of the grid, and
+# adding a start to 1,000 recorded. Every
 # figure is a median; each ratio compares figures of this one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +32,8 @@ awk '
         add = median["BM_AddStart/1000_median"]; add100 = median["BM_AddStart/100_median"]
         refill = median["BM_RefillPlainList/1000_median"]
         if (repaint > 0) printf "change of month %.0f us / one repaint of the grid %.0f us = %.2f\n", change, repaint, change / repaint
+        chart = median["BM_PaintTemperatureChart_median"]
+        if (repaint > 0 && chart > 0) printf "one paint of the 体温 chart %.0f us / one repaint of the grid = %.2f\n", chart, chart / repaint
         marks = median["BM_RepaintGridWithMarks_median"]
         if (repaint > 0 && marks > 0) printf "one repaint with 記号を表示 on %.0f us / off = %.2f\n", marks, marks / repaint
         if (refill > 0) printf "adding a start to 1,000 %.0f us / refilling a plain list of 1,000 dates %.0f us = %.2f\n", add, refill, add / refill

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -206,10 +207,12 @@ std::vector<std::string> ReplaceHome(const Incoming& backup, VeskState& state) {
     for (const auto& month : MonthFilesIn(files.DataDir)) {
         months.try_emplace(month);
     }
-    for (const auto& [month, memos] : months) {
-        const std::string path = MonthMemoPath(state.IniPath, month.first, month.second);
+    // Each month file rewritten whole by `fill`, or removed when the backup
+    // has nothing for it.
+    const auto replaceFile = [&](const std::string& path, bool empty,
+                                 const std::function<void(TIniFile&)>& fill) {
         try {
-            if (memos.empty()) {
+            if (empty) {
                 if (const int error = state.Files->RemoveFile(path);
                     error != 0 && error != ENOENT) {
                     throw Error(CannotWriteMessage(path, error));
@@ -223,52 +226,33 @@ std::vector<std::string> ReplaceHome(const Incoming& backup, VeskState& state) {
                 for (const std::string& section : file.ListSections()) {
                     file.RemoveSection(section);
                 }
-                for (const MemoRecord& memo : memos) {
-                    const std::string section = IntToStr(memo.Day);
-                    file.WriteNumber(section, "category", memo.Category);
-                    file.WriteText(section, "memo", memo.Text);
-                }
+                fill(file);
                 batch.Commit();
             }
         } catch (const Error& error) {
             throw failed(error);
         }
         written.push_back(path);
+    };
+    for (const auto& [month, memos] : months) {
+        replaceFile(MonthMemoPath(state.IniPath, month.first, month.second), memos.empty(),
+                    [&memos = memos](TIniFile& file) {
+                        for (const MemoRecord& memo : memos) {
+                            const std::string section = IntToStr(memo.Day);
+                            file.WriteNumber(section, "category", memo.Category);
+                            file.WriteText(section, "memo", memo.Text);
+                        }
+                    });
     }
     // Her temperatures and signs likewise, month file by month file.
-    std::map<std::pair<int64_t, unsigned>, BodyDays> bodyMonths;
-    for (const auto& [day, body] : plan.NewBody) {
-        const CivilDate civil = CivilFromSerial(day);
-        bodyMonths[{civil.year, civil.month}][day] = body;
-    }
+    auto bodyMonths = BodyDaysByMonth(plan.NewBody);
     for (const auto& month : BodyMonthFilesIn(files.BodyDir)) {
         bodyMonths.try_emplace(month);
     }
     ForgetBodyDays(state);
     for (const auto& [month, days] : bodyMonths) {
-        const std::string path = BodyMonthPath(state.IniPath, month.first, month.second);
-        try {
-            if (days.empty()) {
-                if (const int error = state.Files->RemoveFile(path);
-                    error != 0 && error != ENOENT) {
-                    throw Error(CannotWriteMessage(path, error));
-                }
-            } else {
-                TIniFile file(path, *state.Files);
-                if (auto failure = file.ReadFailure()) {
-                    throw Error(*failure);
-                }
-                IniBatch batch(file);
-                for (const std::string& section : file.ListSections()) {
-                    file.RemoveSection(section);
-                }
-                PutBodyDaysInBatch(file, days);
-                batch.Commit();
-            }
-        } catch (const Error& error) {
-            throw failed(error);
-        }
-        written.push_back(path);
+        replaceFile(BodyMonthPath(state.IniPath, month.first, month.second), days.empty(),
+                    [&days = days](TIniFile& file) { PutBodyDaysInBatch(file, days); });
     }
 
     PutSettings(backup.Settings.value_or(DefaultSettingsRecord()), state);

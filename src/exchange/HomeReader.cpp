@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "platform/IntText.h"
 #include "store/BodyFiles.h"
+#include "store/MonthFiles.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
 
@@ -19,30 +20,6 @@ namespace pimvesk {
 namespace {
 
 using Month = std::pair<int64_t, unsigned>;
-
-// "1998_8.pim": the year and month as the program writes them, no leading zeros.
-std::optional<Month> MonthOfName(const std::string& name) {
-    const size_t underscore = name.find('_');
-    if (underscore == std::string::npos || name.size() < 4 ||
-        name.compare(name.size() - 4, 4, ".pim") != 0) {
-        return std::nullopt;
-    }
-    const std::string year = name.substr(0, underscore);
-    const std::string month = name.substr(underscore + 1, name.size() - 4 - underscore - 1);
-    const auto digitsOnly = [](const std::string& text) {
-        return !text.empty() && text.size() <= 4 && text[0] != '0' &&
-               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (!digitsOnly(year) || !digitsOnly(month)) {
-        return std::nullopt;
-    }
-    const int64_t y = std::stoll(year);
-    const int64_t m = std::stoll(month);
-    if (m < 1 || m > 12) {
-        return std::nullopt;
-    }
-    return Month{y, static_cast<unsigned>(m)};
-}
 
 bool IsPlaceableDay(int64_t day) {
     const CivilDate civil = CivilFromSerial(day);
@@ -67,22 +44,7 @@ HomeFiles HomeFilesFor(const std::string& iniPath) {
 }
 
 std::vector<Month> MonthFilesIn(const std::string& dataDir) {
-    std::vector<Month> months;
-    DIR* dir = ::opendir(dataDir.c_str());
-    if (dir == nullptr) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return months;
-        }
-        throw Error(CannotReadMessage(dataDir, errno));
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        if (auto month = MonthOfName(entry->d_name)) {
-            months.push_back(*month);
-        }
-    }
-    ::closedir(dir);
-    std::sort(months.begin(), months.end());
-    return months;
+    return MonthFilesIn(dataDir, ".pim");
 }
 
 Holdings ReadHome(const HomeFiles& files, LoadReport& warnings, FileSystem& fs) {

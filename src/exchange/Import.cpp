@@ -307,11 +307,7 @@ std::vector<std::string> ApplyImport(const ImportPlan& plan, VeskState& state) {
     }
 
     // Her temperatures and signs, one save per month file.
-    std::map<std::pair<int64_t, unsigned>, BodyDays> bodyMonths;
-    for (const auto& [day, body] : plan.NewBody) {
-        const CivilDate civil = CivilFromSerial(day);
-        bodyMonths[{civil.year, civil.month}][day] = body;
-    }
+    const auto bodyMonths = BodyDaysByMonth(plan.NewBody);
     if (!bodyMonths.empty()) {
         ForgetBodyDays(state);  // the window reads them again when it next needs them
     }

@@ -1,7 +1,5 @@
 #include "store/BodyFiles.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cerrno>
 
@@ -9,6 +7,7 @@
 #include "platform/DateTime.h"
 #include "platform/Error.h"
 #include "platform/IntText.h"
+#include "store/MonthFiles.h"
 #include "store/Paths.h"
 
 namespace pimvesk {
@@ -24,32 +23,6 @@ constexpr const char* kSex = "sex";
 constexpr const char* kLh = "lh";
 constexpr const char* kMedicine = "medicine";
 constexpr const char* kClinic = "clinic";
-
-// "2026_12.ini": the year and month without leading zeros, as the memo files.
-std::optional<std::pair<int64_t, unsigned>> MonthOfName(std::string_view name) {
-    constexpr std::string_view kSuffix = ".ini";
-    if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix) {
-        return std::nullopt;
-    }
-    name.remove_suffix(kSuffix.size());
-    const size_t underscore = name.find('_');
-    if (underscore == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const auto number = [](std::string_view text) -> std::optional<int64_t> {
-        if (text.empty() || text.size() > 4 || text[0] == '0' ||
-            !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            return std::nullopt;
-        }
-        return std::stoll(std::string(text));
-    };
-    const auto year = number(name.substr(0, underscore));
-    const auto month = number(name.substr(underscore + 1));
-    if (!year || !month || *month < 1 || *month > 12) {
-        return std::nullopt;
-    }
-    return std::pair<int64_t, unsigned>{*year, static_cast<unsigned>(*month)};
-}
 
 // Reads one day's section, reporting each value that does not read.
 class DayReader {
@@ -201,21 +174,15 @@ std::string BodyMonthPath(const std::string& iniPath, int64_t year, unsigned mon
 }
 
 std::vector<std::pair<int64_t, unsigned>> BodyMonthFilesIn(const std::string& folder) {
-    std::vector<std::pair<int64_t, unsigned>> months;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return months;
-        }
-        throw Error(CannotReadMessage(folder, errno));
+    return MonthFilesIn(folder, ".ini");
+}
+
+std::map<std::pair<int64_t, unsigned>, BodyDays> BodyDaysByMonth(const BodyDays& days) {
+    std::map<std::pair<int64_t, unsigned>, BodyDays> months;
+    for (const auto& [day, body] : days) {
+        const CivilDate civil = CivilFromSerial(day);
+        months[{civil.year, civil.month}].emplace(day, body);
     }
-    while (const dirent* entry = ::readdir(dir)) {
-        if (auto month = MonthOfName(entry->d_name)) {
-            months.push_back(*month);
-        }
-    }
-    ::closedir(dir);
-    std::sort(months.begin(), months.end());
     return months;
 }
 

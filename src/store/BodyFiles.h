@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,9 @@ std::string BodyMonthPath(const std::string& iniPath, int64_t year, unsigned mon
 
 // The month files in the folder, as (year, month), in date order.
 std::vector<std::pair<int64_t, unsigned>> BodyMonthFilesIn(const std::string& folder);
+
+// The days grouped by the month file each belongs in.
+std::map<std::pair<int64_t, unsigned>, BodyDays> BodyDaysByMonth(const BodyDays& days);
 
 // The days of one month as its file holds them, read leniently: a value that
 // does not read, a section that is not a day of this month and a file that

@@ -97,15 +97,20 @@ TemperaturePage::TemperaturePage(VeskState& state, PageHost& host, QWidget* pare
     dayKey(QKeySequence(Qt::Key_PageDown), 1);
 }
 
+QToolButton* TemperaturePage::StepButton(const char* text, const char* name, QRect place, int step,
+                                         void (TemperaturePage::*move)(int)) {
+    auto* button = new QToolButton(this);
+    button->setText(text);
+    button->setAccessibleName(name);
+    button->setGeometry(place);
+    connect(button, &QToolButton::clicked, this,
+            [this, step, move] { Guarded(this, [this, step, move] { (this->*move)(step); }); });
+    return button;
+}
+
 void TemperaturePage::BuildEntryRow() {
     const auto arrow = [this](const char* text, const char* name, QRect place, int step) {
-        auto* button = new QToolButton(this);
-        button->setText(text);
-        button->setAccessibleName(name);
-        button->setGeometry(place);
-        connect(button, &QToolButton::clicked, this,
-                [this, step] { Guarded(this, [this, step] { MoveDay(step); }); });
-        return button;
+        return StepButton(text, name, place, step, &TemperaturePage::MoveDay);
     };
     PrevDayButton = arrow("◀", "前の日", {6, 4, 24, 24}, -1);
     DayLabel = new QLabel(this);
@@ -190,13 +195,7 @@ void TemperaturePage::BuildChartRows() {
         }
     };
     const auto cycleButton = [this](const char* text, const char* name, QRect place, int step) {
-        auto* button = new QToolButton(this);
-        button->setText(text);
-        button->setAccessibleName(name);
-        button->setGeometry(place);
-        connect(button, &QToolButton::clicked, this,
-                [this, step] { Guarded(this, [this, step] { MoveCycle(step); }); });
-        return button;
+        return StepButton(text, name, place, step, &TemperaturePage::MoveCycle);
     };
     PrevCycleButton = cycleButton("←", "前の周期", {6, 290, 24, 32}, -1);
     FactsLabel = new QLabel(this);

@@ -74,6 +74,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A button that moves by `step` with `move` (the day or the cycle).
+    QToolButton* StepButton(const char* text, const char* name, QRect place, int step,
+                            void (TemperaturePage::*move)(int));
     void BuildEntryRow();
     void BuildSignRows();
     void BuildChartRows();

@@ -142,6 +142,13 @@ VeskState Open(const std::string& iniPath, FileSystem& fs) {
     return state;
 }
 
+// A data home with its settings file and nothing else.
+void SettingsOnly(const std::string& iniPath) {
+    VeskState state = Open(iniPath, DefaultFileSystem());
+    SetSettings(state, 1);
+    SaveSettings(state);
+}
+
 struct Scenario {
     const char* name;
     Layout layout;
@@ -189,11 +196,7 @@ const Scenario kScenarios[] = {
      }},
     {"the first memo into a new data folder",
      {"pimvesk", {{2024, 2}}},
-     [](const std::string& iniPath) {
-         VeskState state = Open(iniPath, DefaultFileSystem());
-         SetSettings(state, 1);
-         SaveSettings(state);
-     },
+     SettingsOnly,
      [](const std::string& iniPath, FileSystem& fs, int round) {
          VeskState state = Open(iniPath, fs);
          state.ViewDate = EncodeDate(2024, 2, 1);
@@ -202,11 +205,7 @@ const Scenario kScenarios[] = {
      }},
     {"a temperature into a new body folder",
      {"pimvesk", {}, {{2024, 3}}},
-     [](const std::string& iniPath) {
-         VeskState state = Open(iniPath, DefaultFileSystem());
-         SetSettings(state, 1);
-         SaveSettings(state);
-     },
+     SettingsOnly,
      [](const std::string& iniPath, FileSystem& fs, int round) {
          VeskState state = Open(iniPath, fs);
          BodyDay body;

@@ -30,6 +30,13 @@ int WrongUse(const QString& problem, const QString& usage);
 // mkdir -p of the data home, private to her, as the window makes it.
 void MakeDataHome(const std::string& home);
 
+// Her record as the window starts with it: the settings and starts of the
+// data home loaded (what does not read goes into `report`), today set. False,
+// with the reason printed after `command`'s name, when the settings file
+// cannot be read: figures without it would mislead.
+bool LoadHerRecord(const CommandContext& context, const QString& command, struct VeskState& state,
+                   class LoadReport& report);
+
 // The subcommands, each in its own file.
 int RunExportCommand(const CommandContext& context);
 int RunImportCommand(const CommandContext& context);

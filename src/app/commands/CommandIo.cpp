@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "app/commands/Command.h"
+#include "platform/DateTime.h"
+#include "store/Paths.h"
+#include "store/Settings.h"
 
 namespace pimvesk {
 
@@ -41,6 +44,18 @@ void MakeDataHome(const std::string& home) {
         ::mkdir(home.substr(0, slash).c_str(), 0700);
     }
     ::mkdir(home.c_str(), 0700);
+}
+
+bool LoadHerRecord(const CommandContext& context, const QString& command, VeskState& state,
+                   LoadReport& report) {
+    OpenDefaultState(state, SettingsPathFor(ProgramPathIn(context.home)));
+    state.Today = Today();
+    LoadSettings(state, report);
+    if (const auto failure = state.IniFile->ReadFailure()) {
+        PrintError("pimvesk " + command + ": " + QString::fromStdString(*failure));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace pimvesk

@@ -59,13 +59,8 @@ int RunReportCommand(const CommandContext& context) {
     }
 
     VeskState state;
-    OpenDefaultState(state, SettingsPathFor(ProgramPathIn(context.home)));
-    state.Today = Today();
     LoadReport report;
-    LoadSettings(state, report);
-    // A sheet without what the settings file holds would mislead her doctor.
-    if (const auto failure = state.IniFile->ReadFailure()) {
-        PrintError("pimvesk report: " + QString::fromStdString(*failure));
+    if (!LoadHerRecord(context, "report", state, report)) {
         return kExitFailed;
     }
     InstallFontSubstitutions();

@@ -60,12 +60,8 @@ int RunStatsCommand(const CommandContext& context) {
     }
 
     VeskState state;
-    OpenDefaultState(state, SettingsPathFor(ProgramPathIn(context.home)));
-    state.Today = Today();
     LoadReport report;
-    LoadSettings(state, report);
-    if (const auto failure = state.IniFile->ReadFailure()) {
-        PrintError("pimvesk stats: " + QString::fromStdString(*failure));
+    if (!LoadHerRecord(context, "stats", state, report)) {
         return kExitFailed;
     }
     std::vector<TDateTime> starts = state.Periods;
