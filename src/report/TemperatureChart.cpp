@@ -1,10 +1,12 @@
 #include "report/TemperatureChart.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
+#include <QStaticText>
 #include <algorithm>
-#include <array>
+#include <unordered_map>
 
 #include "report/StatsText.h"
 #include "report/TemperatureText.h"
@@ -82,13 +84,68 @@ QString MonthDay(int32_t day) {
     return QString("%1/%2").arg(civil.month).arg(civil.day);
 }
 
-// The glyph of `mark` drawn centred in `cell`, the font shrunk to fit.
-void DrawMark(QPainter& painter, const QRectF& cell, const QString& mark) {
-    if (mark.isEmpty()) {
-        return;
+// The chart's labels, laid out once and kept between paints: a chart draws
+// the same few dozen numbers and words at every paint, and laying each out
+// again costs more than all the rest of its painting.
+class Labels {
+public:
+    Labels(QPainter& painter, const QFont& font)
+        : painter_(painter), texts_(CacheFor(painter, font)) {
+        painter_.setFont(font);
     }
-    painter.drawText(cell, Qt::AlignCenter, mark);
-}
+
+    qreal Width(const QString& text) { return Laid(text).size().width(); }
+
+    // As QPainter::drawText with a box and an alignment, for one line.
+    void Draw(const QRectF& box, Qt::Alignment align, const QString& text) {
+        if (text.isEmpty()) {
+            return;
+        }
+        const QStaticText& laid = Laid(text);
+        const QSizeF size = laid.size();
+        qreal x = box.left();
+        if (align & Qt::AlignRight) {
+            x = box.right() - size.width();
+        } else if (align & Qt::AlignHCenter) {
+            x = box.left() + (box.width() - size.width()) / 2;
+        }
+        qreal y = box.top();
+        if (align & Qt::AlignBottom) {
+            y = box.bottom() - size.height();
+        } else if (align & Qt::AlignVCenter) {
+            y = box.top() + (box.height() - size.height()) / 2;
+        }
+        painter_.drawStaticText(QPointF(x, y), laid);
+    }
+
+private:
+    using Cache = QHash<QString, QStaticText>;
+    static constexpr qsizetype kMostKept = 4096;
+
+    static Cache& CacheFor(QPainter& painter, const QFont& font) {
+        static std::unordered_map<std::string, Cache> caches;
+        const int dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 0;
+        Cache& cache = caches[(font.key() + QString::number(dpi)).toStdString()];
+        if (cache.size() > kMostKept) {
+            cache.clear();  // a long session of many cycles: start again
+        }
+        return cache;
+    }
+
+    const QStaticText& Laid(const QString& text) {
+        auto found = texts_.find(text);
+        if (found == texts_.end()) {
+            QStaticText laid(text);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), painter_.font());
+            found = texts_.insert(text, laid);
+        }
+        return *found;
+    }
+
+    QPainter& painter_;
+    Cache& texts_;
+};
 
 }  // namespace
 
@@ -250,8 +307,8 @@ TemperatureChartLayout LayOutTemperatureChart(QPainter& painter, const QRectF& a
 void PaintTemperatureChart(QPainter& painter, const QRectF& area,
                            const TemperatureChartInput& input) {
     painter.save();
-    painter.setFont(input.font);
     const Palette colors = PaletteFor(input.print);
+    Labels labels(painter, input.font);
     const QFontMetricsF metrics(input.font, painter.device());
     const qreal line = metrics.height();
     const qreal unit = line / 12;  // pen widths in proportion to the text
@@ -268,10 +325,10 @@ void PaintTemperatureChart(QPainter& painter, const QRectF& area,
 
     // The title, and the phases' names over their shading.
     painter.setPen(colors.ink);
-    painter.drawText(QRectF(plot.left(), area.top(), plot.width(), line),
-                     Qt::AlignLeft | Qt::AlignTop, TemperatureChartTitle(input));
-    painter.drawText(QRectF(area.left(), area.top(), plot.left() - area.left() - line * 0.2, line),
-                     Qt::AlignRight | Qt::AlignTop, "℃");
+    labels.Draw(QRectF(plot.left(), area.top(), plot.width(), line), Qt::AlignLeft | Qt::AlignTop,
+                TemperatureChartTitle(input));
+    labels.Draw(QRectF(area.left(), area.top(), plot.left() - area.left() - line * 0.2, line),
+                Qt::AlignRight | Qt::AlignTop, "℃");
 
     // The phases, then the chosen day, under the grid.
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
@@ -301,7 +358,7 @@ void PaintTemperatureChart(QPainter& painter, const QRectF& area,
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         if (t % labelStep == 0) {
             painter.setPen(colors.ink);
-            painter.drawText(
+            labels.Draw(
                 QRectF(area.left(), y - line / 2, plot.left() - area.left() - line * 0.2, line),
                 Qt::AlignRight | Qt::AlignVCenter,
                 QString::fromStdString(TemperatureText(t)).chopped(1));
@@ -321,10 +378,10 @@ void PaintTemperatureChart(QPainter& painter, const QRectF& area,
         painter.setPen(QPen(colors.ink, unit, Qt::DotLine));
         painter.drawLine(QPointF(boundary, plot.top()), QPointF(boundary, plot.bottom()));
         painter.setPen(colors.ink);
-        painter.drawText(QRectF(used.left(), plot.top(), boundary - used.left(), line),
-                         Qt::AlignHCenter | Qt::AlignTop, "低温期");
-        painter.drawText(QRectF(boundary, plot.top(), used.right() - boundary, line),
-                         Qt::AlignHCenter | Qt::AlignTop, "高温期");
+        labels.Draw(QRectF(used.left(), plot.top(), boundary - used.left(), line),
+                    Qt::AlignHCenter | Qt::AlignTop, "低温期");
+        labels.Draw(QRectF(boundary, plot.top(), used.right() - boundary, line),
+                    Qt::AlignHCenter | Qt::AlignTop, "高温期");
     }
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
 
@@ -334,9 +391,8 @@ void PaintTemperatureChart(QPainter& painter, const QRectF& area,
         painter.setPen(QPen(colors.coverLine, 2 * unit, Qt::DashLine, Qt::FlatCap));
         painter.drawLine(QPointF(used.left(), y), QPointF(used.right(), y));
         painter.setPen(colors.coverLine);
-        painter.drawText(QRectF(plot.left(), area.top(), plot.width(), line),
-                         Qt::AlignRight | Qt::AlignTop,
-                         "カバーライン " + DegreesText(shift->CoverLine));
+        labels.Draw(QRectF(plot.left(), area.top(), plot.width(), line),
+                    Qt::AlignRight | Qt::AlignTop, "カバーライン " + DegreesText(shift->CoverLine));
     }
 
     // The readings: joined day to day where both count, a gap where a day has
@@ -376,32 +432,32 @@ void PaintTemperatureChart(QPainter& painter, const QRectF& area,
     // The day of the cycle and the date under each column, as room allows.
     painter.setPen(colors.ink);
     const qreal rowHeight = layout.dayRows.height() / 2;
-    const bool everyDay = metrics.horizontalAdvance("30") <= layout.dayWidth * 0.95;
+    const bool everyDay = labels.Width("30") <= layout.dayWidth * 0.95;
     qreal dateEnd = area.left();
     for (int32_t i = 0; i < count; ++i) {
         const int32_t day = input.span.Start + i;
         if (input.isCycle && (everyDay || i == 0 || (i + 1) % 5 == 0)) {
             const QRectF cell(plot.left() + layout.dayWidth * i - layout.dayWidth,
                               layout.dayRows.top(), layout.dayWidth * 3, rowHeight);
-            painter.drawText(cell, Qt::AlignCenter, QString::number(i + 1));
+            labels.Draw(cell, Qt::AlignCenter, QString::number(i + 1));
         }
         const QString date = MonthDay(day);
-        const qreal width = metrics.horizontalAdvance(date);
+        const qreal width = labels.Width(date);
         const qreal x = layout.XOf(i) - width / 2;
         if (x >= dateEnd) {
-            painter.drawText(QRectF(x, layout.dayRows.top() + rowHeight, width, rowHeight),
-                             Qt::AlignCenter, date);
+            labels.Draw(QRectF(x, layout.dayRows.top() + rowHeight, width, rowHeight),
+                        Qt::AlignCenter, date);
             dateEnd = x + width + line * 0.5;
         }
     }
-    painter.drawText(QRectF(area.left(), layout.dayRows.top(),
-                            plot.left() - area.left() - line * 0.2, rowHeight),
-                     Qt::AlignRight | Qt::AlignVCenter, input.isCycle ? "日目" : "");
+    labels.Draw(QRectF(area.left(), layout.dayRows.top(), plot.left() - area.left() - line * 0.2,
+                       rowHeight),
+                Qt::AlignRight | Qt::AlignVCenter, input.isCycle ? "日目" : "");
 
     // The signs, one row each, in the marks of a paper chart, a size smaller.
     QFont rowFont = input.font;
     rowFont.setPixelSize(std::max(1, input.font.pixelSize() * 4 / 5));
-    painter.setFont(rowFont);
+    Labels rowLabels(painter, rowFont);
     const QStringList names = SignRowNames();
     for (int row = 0; row < kSignRows; ++row) {
         const QRectF band(area.left(), layout.signRows.top() + layout.rowHeight * row, area.width(),
@@ -409,11 +465,11 @@ void PaintTemperatureChart(QPainter& painter, const QRectF& area,
         painter.setPen(QPen(colors.gridTenth, 0));
         painter.drawLine(QPointF(plot.left(), band.top()), QPointF(used.right(), band.top()));
         painter.setPen(colors.ink);
-        painter.drawText(
+        rowLabels.Draw(
             QRectF(band.left(), band.top(), plot.left() - band.left() - line * 0.2, band.height()),
             Qt::AlignRight | Qt::AlignVCenter, names[row]);
         ForEachDay(input, [&](int32_t day, const BodyDay& body) {
-            DrawMark(painter, column(indexOf(day), band), SignMark(row, body));
+            rowLabels.Draw(column(indexOf(day), band), Qt::AlignCenter, SignMark(row, body));
         });
     }
     painter.setPen(QPen(colors.gridTenth, 0));
