@@ -25,6 +25,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Guard.h"
 #include "ui/PageHost.h"
+#include "ui/SaveAtOnce.h"
 #include "ui/UiText.h"
 
 namespace pimvesk {
@@ -92,6 +93,7 @@ void DataPage::ShowExtraSettings() {
 void DataPage::MarksCheckClick() {
     S.Extra.Marks = MarksCheck->isChecked();
     host_.CalendarLookChanged();
+    SaveSettingsAtOnce(this, S);
 }
 
 void DataPage::FillBackupList() {

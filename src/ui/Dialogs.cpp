@@ -1,6 +1,7 @@
 #include "ui/Dialogs.h"
 
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -8,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace pimvesk {
 
@@ -94,6 +96,20 @@ bool Dialogs::AskConfirm(QWidget* parent, const QString& text, const QString& ac
     box.setDefaultButton(cancel);
     box.exec();
     return box.clickedButton() == accept;
+}
+
+bool Dialogs::AskYesNo(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, "PimVesk", text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton("はい", QMessageBox::YesRole);
+    QPushButton* no = box.addButton("いいえ", QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+bool Dialogs::OpenFile(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 bool Dialogs::PrintWithPreview(QWidget* parent, QPrinter& printer,
