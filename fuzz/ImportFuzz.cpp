@@ -13,7 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         Incoming incoming =
             ReadSourceBytes(std::string(reinterpret_cast<const char*>(data), size), "input");
-        const HerData her{{36022}, {{36022, 0, "memo"}}, false};
+        HerData her;
+        her.Starts = {36022};
+        her.Memos = {{36022, 0, "memo"}};
+        her.Body[36022].Temperature = TemperatureReading{3642, Disturbance::kNone, {}};
+        her.Body[36022].Bleed = Bleeding::kLight;
         const ImportPlan plan = PlanImport(std::move(incoming), her, "input");
         (void)ImportSummary(plan);
     } catch (const Error&) {

@@ -3,9 +3,10 @@
 # (Release) into build-bench-ui/ and runs them under the offscreen platform:
 # start-up as whole processes against a bare Qt window with the same controls
 # (time to the first painted window and peak memory), then a change of month
-# against one repaint of the grid and adding a start to 1,000 recorded. Every
-# figure is a median; each ratio compares figures of this one run. Both
-# windows start under a Japanese locale, so both load Qt's translation.
+# against one repaint of the grid, one paint of the 体温 page's chart against one
+# repaint of the grid, and adding a start to 1,000 recorded. Every figure is a
+# median; each ratio compares figures of this one run. Both windows start under
+# a Japanese locale, so both load Qt's translation.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -36,6 +37,8 @@ awk '
         if (repaint > 0) printf "change of month %.0f us / one repaint of the grid %.0f us = %.2f\n", change, repaint, change / repaint
         holidays = median["BM_ChangeMonthWithHolidays_median"]
         if (repaint > 0 && holidays > 0) printf "change of month with holidays (April and May 2027) %.0f us / one repaint of the grid = %.2f\n", holidays, holidays / repaint
+        chart = median["BM_PaintTemperatureChart_median"]
+        if (repaint > 0 && chart > 0) printf "one paint of the 体温 chart %.0f us / one repaint of the grid = %.2f\n", chart, chart / repaint
         marks = median["BM_RepaintGridWithMarks_median"]
         if (repaint > 0 && marks > 0) printf "one repaint with 記号を表示 on %.0f us / off = %.2f\n", marks, marks / repaint
         if (refill > 0) printf "adding a start to 1,000 %.0f us / refilling a plain list of 1,000 dates %.0f us = %.2f\n", add, refill, add / refill

@@ -14,7 +14,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz
 
 mkdir -p build-fuzz/artifacts
-for target in profile int_text month_file import; do
+for target in profile int_text month_file import body_file temperature_shift; do
     corpus="build-fuzz/corpus/$target"
     log="build-fuzz/fuzz_$target.log"
     mkdir -p "$corpus"

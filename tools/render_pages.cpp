@@ -20,6 +20,7 @@
 #include "exchange/Backups.h"
 #include "platform/DateTime.h"
 #include "report/DoctorSheet.h"
+#include "store/BodyStore.h"
 #include "store/Memos.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
@@ -27,6 +28,7 @@
 #include "ui/DataPage.h"
 #include "ui/Fonts.h"
 #include "ui/StatsPage.h"
+#include "ui/TemperaturePage.h"
 #include "ui/UiText.h"
 #include "ui/memo.h"
 #include "ui/veskForm.h"
@@ -34,6 +36,54 @@
 namespace {
 
 using namespace pimvesk;
+
+// Basal temperatures over the last three cycles up to today: a low phase
+// that wavers, a rise about two weeks before each next start, a night of
+// fever, a few days forgotten, and the day's signs as a paper chart has them.
+void WriteSampleTemperatures(VeskState& s) {
+    std::vector<int32_t> starts = SortedStartDays(s);
+    const int32_t today = static_cast<int32_t>(WholeDay(Today()));
+    starts.push_back(today + 1);
+    uint32_t noise = 7;
+    const auto wobble = [&noise] {
+        noise = noise * 1103515245u + 12345u;
+        return static_cast<int32_t>((noise >> 16) % 13) - 6;
+    };
+    for (size_t c = starts.size() - 4; c + 1 < starts.size(); ++c) {
+        const int32_t length = starts[c + 1] - starts[c];
+        for (int32_t d = 0; d < length && starts[c] + d <= today; ++d) {
+            const int32_t day = starts[c] + d;
+            if (d == 9 || d == 20) {
+                continue;  // forgotten
+            }
+            BodyDay body;
+            const bool high = d >= length - 13;
+            TemperatureReading reading{(high ? 3668 : 3628) + wobble(), Disturbance::kNone,
+                                       6 * 60 + 30};
+            if (d == 4 && c + 2 == starts.size()) {
+                reading = TemperatureReading{3752, Disturbance::kFever, 7 * 60};
+            }
+            body.Temperature = reading;
+            if (d < 5) {
+                body.Bleed = d == 0 || d == 4 ? Bleeding::kLight
+                             : d < 3          ? Bleeding::kHeavy
+                                              : Bleeding::kNormal;
+            }
+            if (d >= 10 && d <= 14) {
+                body.Discharge = d == 13 ? Mucus::kStretchy : Mucus::kMuch;
+            }
+            if (d == 12 || d == 13) {
+                body.LhTest = d == 12 ? OvulationTest::kPositive : OvulationTest::kNegative;
+            }
+            if (d == 11 || d == 16) {
+                body.Sex = Intercourse::kYes;
+            }
+            body.Medicine = d == 1;
+            body.Clinic = d == 14 && c + 2 == starts.size();
+            PutBodyDay(s, day, body);
+        }
+    }
+}
 
 // Starts every 26 to 31 days for two years up to this month, a few memos in
 // this month.
@@ -63,6 +113,7 @@ void WriteSampleData(const std::string& home) {
     PutMemo(s, first + 12, 1, *ToCp932("婦人科 10:30"));
     PutMemo(s, first + 19, 2, *ToCp932("36.7℃"));
     PutMemo(s, first + 26, 3, *ToCp932("旅行"));
+    WriteSampleTemperatures(s);
     // Two automatic backups for the data page: one from last week, one now.
     const std::time_t now = std::time(nullptr);
     BackUpHome(HomeFilesFor(s.IniPath), BackupsFolderOf(s.IniPath), now - 7 * 86400);
@@ -132,6 +183,7 @@ int main(int argc, char** argv) {
         {"calendar", form.CalendarTab},
         {"details", form.MoreTab},
         {"options", form.OptionTab},
+        {"temperature", static_cast<QWidget*>(form.TemperatureTab)},
         {"stats", static_cast<QWidget*>(form.StatsTab)},
         {"data", static_cast<QWidget*>(form.DataTab)}};
     for (const auto& [name, tab] : pages) {
@@ -143,6 +195,11 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         ok = Save(&form, out + "/" + name + ".png") && ok;
     }
+    // The 体温 page on the last completed cycle, as ← shows it.
+    form.PageControl1->setCurrentWidget(form.TemperatureTab);
+    form.TemperatureTab->MoveCycle(-1);
+    QApplication::processEvents();
+    ok = Save(&form, out + "/temperature-cycle.png") && ok;
     // The data page with the reminder on, as she would set it (shown only: the
     // sample's settings keep it off, so that nothing here notifies).
     form.S.Extra.Remind = true;
@@ -155,12 +212,15 @@ int main(int argc, char** argv) {
     SaveSheetPdf(CollectSheet(form.S, kDefaultSheetMonths, report), sheet.toStdString(),
                  form.S.IniPath);
     std::printf("wrote %s\n", qPrintable(sheet));
-    // Page 1 as the README shows it.
-    if (QProcess::execute("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile",
-                                       sheet, out + "/sheet"}) == 0) {
-        std::printf("wrote %s/sheet.png\n", qPrintable(out));
-    } else {
-        std::printf("pdftoppm did not run: no sheet.png\n");
+    // Page 1 as the README shows it, and the first page of the 基礎体温表.
+    for (const auto& [page, name] :
+         {std::pair{"1", "sheet"}, std::pair{"2", "sheet-temperature"}}) {
+        if (QProcess::execute("pdftoppm", {"-png", "-r", "80", "-f", page, "-l", page,
+                                           "-singlefile", sheet, out + "/" + name}) == 0) {
+            std::printf("wrote %s/%s.png\n", qPrintable(out), name);
+        } else {
+            std::printf("pdftoppm did not run: no %s.png\n", name);
+        }
     }
     // The calendar once more with 記号を表示 on: shown only, so that nothing
     // is stored in the data rendered.

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -184,6 +185,62 @@ void BuildData(QWidget* tab) {
     Label("日前", 268, 53, group);
 }
 
+// A temperature chart's grid and a cycle of dots, painted when its page is shown.
+class TemperatureChart : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        for (int y = 20; y < 130; y += 5) {
+            painter.drawLine(40, y, width() - 4, y);
+        }
+        for (int day = 0; day < 28; ++day) {
+            painter.drawEllipse(QPoint(44 + day * 15, 90 - (day > 14 ? 30 : 0)), 3, 3);
+        }
+    }
+};
+
+// The 体温 page: the day and the temperature's row, the signs, the chart and
+// its facts.
+void BuildTemperature(QWidget* tab) {
+    (new QToolButton(tab))->setGeometry(6, 4, 24, 24);
+    (new QLabel("2026/12/13（日）", tab))->setGeometry(32, 4, 138, 24);
+    (new QToolButton(tab))->setGeometry(172, 4, 24, 24);
+    (new QLabel("体温", tab))->setGeometry(206, 4, 32, 24);
+    (new QLineEdit(tab))->setGeometry(238, 4, 62, 24);
+    (new QLabel("℃", tab))->setGeometry(302, 4, 18, 24);
+    (new QLineEdit(tab))->setGeometry(322, 4, 50, 24);
+    const auto box = [tab](QRect place, int items) {
+        auto* combo = new QComboBox(tab);
+        combo->setGeometry(place);
+        for (int i = 0; i < items; ++i) {
+            combo->addItem(i == 0 ? QStringLiteral("未記録") : QString("値%1").arg(i));
+        }
+    };
+    box({376, 4, 98, 24}, 6);
+    const char* captions[] = {"出血", "おりもの", "性交", "排卵検査薬"};
+    const QRect places[] = {{6, 30, 28, 22}, {126, 30, 58, 22}, {266, 30, 28, 22}, {6, 54, 74, 22}};
+    for (int i = 0; i < 4; ++i) {
+        (new QLabel(captions[i], tab))->setGeometry(places[i]);
+    }
+    box({34, 30, 88, 22}, 6);
+    box({184, 30, 76, 22}, 5);
+    box({297, 30, 72, 22}, 3);
+    box({80, 54, 72, 22}, 4);
+    (new QCheckBox("服薬", tab))->setGeometry(160, 54, 56, 22);
+    (new QCheckBox("通院", tab))->setGeometry(218, 54, 60, 22);
+    (new QLabel(tab))->setGeometry(282, 52, 192, 26);
+    (new TemperatureChart(tab))->setGeometry(6, 78, 468, 208);
+    (new QToolButton(tab))->setGeometry(6, 290, 24, 32);
+    auto* facts = new QLabel(tab);
+    facts->setGeometry(34, 288, 412, 36);
+    facts->setFont(Font(kPGothic, 11));
+    (new QToolButton(tab))->setGeometry(450, 290, 24, 32);
+}
+
 // The bars of a chart, painted when the page is shown.
 class Chart : public QWidget {
 public:
@@ -212,9 +269,12 @@ void BuildStats(QWidget* tab) {
     }
     (new QLabel("今日は周期の 12 日目", tab))->setGeometry(172, 48, 296, 20);
     (new QLabel("次の生理予定日 2026/12/30（あと 18 日）", tab))->setGeometry(172, 68, 296, 20);
-    (new Chart(tab))->setGeometry(8, 112, 462, 174);
+    (new QLabel("基礎体温: 体温の上昇が見つかった周期 2 / 3", tab))->setGeometry(172, 88, 296, 20);
+    (new QLabel("高温期の長さの平均 13.5 日・低温期と高温期の差の平均 0.40 ℃", tab))
+        ->setGeometry(12, 264, 458, 24);
+    (new Chart(tab))->setGeometry(8, 112, 462, 150);
     auto* missing = new QLabel(tab);
-    missing->setGeometry(8, 112, 462, 174);
+    missing->setGeometry(8, 112, 462, 150);
     missing->setWordWrap(true);
     missing->hide();
     (new QLabel("カレンダー", tab))->setGeometry(12, 294, 72, 23);
@@ -271,16 +331,19 @@ int main(int argc, char** argv) {
     auto* calendar = new QWidget;
     auto* details = new QWidget;
     auto* options = new QWidget;
+    auto* temperature = new QWidget;
     auto* stats = new QWidget;
     pages->addTab(calendar, "カレンダー");
     pages->addTab(details, "詳細");
     pages->addTab(options, "設定");
+    pages->addTab(temperature, "体温");
     pages->addTab(stats, "統計");
     auto* data = new QWidget;
     pages->addTab(data, "データ");
     BuildCalendar(calendar);
     BuildDetails(details);
     BuildOptions(options);
+    BuildTemperature(temperature);
     BuildStats(stats);
     BuildData(data);
     QWidget memo(nullptr, Qt::Window);

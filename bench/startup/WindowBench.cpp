@@ -14,11 +14,14 @@
 
 #include "DataSet.h"
 #include "platform/DateTime.h"
+#include "store/BodyStore.h"
 #include "store/Paths.h"
 #include "ui/CellGrid.h"
 #include "ui/ClickLabel.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
+#include "ui/TemperatureChartView.h"
+#include "ui/TemperaturePage.h"
 #include "ui/memo.h"
 #include "ui/veskForm.h"
 
@@ -99,6 +102,31 @@ void BM_RepaintGridWithMarks(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintGridWithMarks)->Unit(benchmark::kMicrosecond);
 
+// The 体温 page's chart of a completed cycle of daily readings with a shift
+// and its signs, painted whole: against one repaint of the month grid.
+void BM_PaintTemperatureChart(benchmark::State& state) {
+    ShownForm shown(300, 3);
+    TForm1& form = *shown.form;
+    const std::vector<int32_t> starts = SortedStartDays(form.S);
+    const int32_t start = starts[starts.size() - 2];
+    const int32_t length = starts.back() - start;
+    for (int32_t d = 0; d < length; ++d) {
+        BodyDay day;
+        day.Temperature =
+            TemperatureReading{(d < length - 14 ? 3625 : 3665) + (d * 7) % 11 - 5,
+                               d == 5 ? Disturbance::kFever : Disturbance::kNone, std::nullopt};
+        day.Bleed = d < 5 ? std::optional(Bleeding::kNormal) : std::nullopt;
+        day.Discharge = d > 10 && d < 16 ? std::optional(Mucus::kStretchy) : std::nullopt;
+        PutBodyDay(form.S, start + d, day);
+    }
+    form.TemperatureTab->OpenOnDay(start + length - 1);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.TemperatureTab->Chart->repaint();
+    }
+    state.counters["shift"] = form.TemperatureTab->ShownCycle().Shift ? 1 : 0;
+}
+BENCHMARK(BM_PaintTemperatureChart)->Unit(benchmark::kMicrosecond);
 // She answers はい to what an add asks (the day lies ahead of today): the
 // question is part of the add, its box is not.
 class AnswerYes : public Dialogs {

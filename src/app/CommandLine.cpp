@@ -35,6 +35,10 @@ constexpr Subcommand kSubcommands[] = {
      Needs::kPainting, &RunReportCommand},
     {"remind", "pimvesk remind", "生理予定日が近ければデスクトップに知らせます", Needs::kCore,
      &RunRemindCommand},
+    {"stats", "pimvesk stats [--json]", "周期と基礎体温の統計を表示します", Needs::kCore,
+     &RunStatsCommand},
+    {"temp", "pimvesk temp 36.42 [--date YYYY-MM-DD] [--exclude REASON]", "基礎体温を記録します",
+     Needs::kCore, &RunTempCommand},
 };
 
 const char* const kVersion = "1.0";

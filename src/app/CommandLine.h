@@ -4,7 +4,7 @@
 
 namespace pimvesk {
 
-// The subcommands (export, import, report, remind), --help and --version: they
+// The subcommands (export, import, report, remind, stats, temp), --help and --version: they
 // work on the window's data home and need no display. Returns the exit code
 // when the arguments ask for one of them; nothing when the window is to start.
 std::optional<int> RunCommandLine(int argc, char** argv);

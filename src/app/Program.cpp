@@ -14,6 +14,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Guard.h"
 #include "ui/ShutdownSignals.h"
+#include "ui/TemperaturePage.h"
 #include "ui/memo.h"
 #include "ui/veskForm.h"
 
@@ -24,11 +25,6 @@ namespace {
 // How long a second start waits for the running one to answer before it
 // shows its box instead.
 constexpr int kAnswerPatienceMs = 1000;
-
-// The running program's local socket, beside its lock file.
-QString SocketPathIn(const std::string& home) {
-    return QString::fromStdString(home + ".socket");
-}
 
 // mkdir -p, private to her: the data home holds her health records.
 bool MakeDirectories(const std::string& path) {
@@ -45,6 +41,23 @@ bool MakeDirectories(const std::string& path) {
 
 }  // namespace
 
+// `pimvesk temp` while the window runs: the window, the one writer of her
+// files, checks the reading as the command does and records it on the 体温 page.
+TempAnswer RecordHandedReading(TForm1& form, const TempRequest& request) {
+    TempAnswer answer{false, "ウィンドウで記録できませんでした"};
+    Guarded(&form, [&] {
+        const TempReading reading = ReadTempRequest(request, form.S.Today);
+        if (!reading.problem.isEmpty()) {
+            answer.message = reading.problem;
+            return;
+        }
+        const TemperaturePage::Outcome outcome =
+            form.TemperatureTab->RecordFromOutside(reading.day, reading.reading);
+        answer = {outcome.recorded, outcome.message};
+    });
+    return answer;
+}
+
 int RunPimVesk(const std::string& home) {
     if (!MakeDirectories(home)) {
         ShowErrorBox(nullptr, QString::fromStdString(home) + " を作成できません");
@@ -52,7 +65,7 @@ int RunPimVesk(const std::string& home) {
     const InstanceLock lock(home + ".lock");
     if (lock.Result() == InstanceLock::State::kTakenByAnother) {
         const ShowRequest request{qEnvironmentVariable("XDG_ACTIVATION_TOKEN")};
-        if (AskRunningInstanceToShow(SocketPathIn(home), request, kAnswerPatienceMs)) {
+        if (AskRunningInstanceToShow(InstanceSocketPath(home), request, kAnswerPatienceMs)) {
             return 0;
         }
         // The end of the session closes this box too, and the exit stays 0.
@@ -75,11 +88,13 @@ int RunPimVesk(const std::string& home) {
     std::unique_ptr<InstanceServer> server;
     if (lock.Result() == InstanceLock::State::kHeld) {
         server = std::make_unique<InstanceServer>(
-            SocketPathIn(home), [&form, &memoForm](const ShowRequest& request) {
+            InstanceSocketPath(home),
+            [&form, &memoForm](const ShowRequest& request) {
                 bool shown = false;
                 Guarded(&form, [&] { shown = BringForward(&form, &memoForm, request); });
                 return shown;
-            });
+            },
+            [&form](const TempRequest& request) { return RecordHandedReading(form, request); });
     }
     form.show();
     const ShutdownSignals sessionEnd(&form);  // watches a window that is up

@@ -16,9 +16,13 @@ namespace pimvesk {
 
 namespace {
 
-// One line each way: "show" and the activation token, then "shown".
+// One line each way: "show" and the activation token, then "shown"; or a
+// reading ("temp ...", see TempRequest), then "recorded" or "refused" and the
+// window's words, percent-encoded.
 constexpr char kShow[] = "show";
 constexpr char kShown[] = "shown";
+constexpr char kRecorded[] = "recorded";
+constexpr char kRefused[] = "refused";
 // A request is a few dozen bytes; anything longer is not ours and is dropped.
 constexpr size_t kMaxRequest = 4096;
 
@@ -39,10 +43,33 @@ std::string NativePath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+std::string EncodeAnswer(const TempAnswer& answer) {
+    return std::string(answer.recorded ? kRecorded : kRefused) + ' ' +
+           answer.message.toUtf8().toPercentEncoding().toStdString() + '\n';
+}
+
+std::optional<TempAnswer> DecodeAnswer(const std::string& line) {
+    const size_t blank = line.find(' ');
+    const std::string word = line.substr(0, blank);
+    if (blank == std::string::npos || (word != kRecorded && word != kRefused)) {
+        return std::nullopt;
+    }
+    return TempAnswer{word == kRecorded, QString::fromUtf8(QByteArray::fromPercentEncoding(
+                                             QByteArray::fromStdString(line.substr(blank + 1))))};
+}
+
 }  // namespace
 
-InstanceServer::InstanceServer(const QString& path, std::function<bool(const ShowRequest&)> show)
-    : path_(NativePath(path)), listener_(ListenAt(path_)), show_(std::move(show)) {
+QString InstanceSocketPath(const std::string& home) {
+    return QString::fromStdString(home + ".socket");
+}
+
+InstanceServer::InstanceServer(const QString& path, std::function<bool(const ShowRequest&)> show,
+                               std::function<TempAnswer(const TempRequest&)> temp)
+    : path_(NativePath(path)),
+      listener_(ListenAt(path_)),
+      show_(std::move(show)),
+      temp_(std::move(temp)) {
     if (listener_ >= 0) {
         accepting_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
         connect(accepting_, &QSocketNotifier::activated, this, [this] { Accept(); });
@@ -96,10 +123,16 @@ void InstanceServer::Read(int fd) {
         }
         return;
     }
-    const std::optional<ShowRequest> request = Decode(connection.received.substr(0, end));
-    if (request && show_(*request)) {
-        const std::string answer = std::string(kShown) + '\n';
-        // A few bytes into an empty socket buffer: written whole at once.
+    const std::string line = connection.received.substr(0, end);
+    std::string answer;
+    if (const std::optional<ShowRequest> request = Decode(line); request && show_(*request)) {
+        answer = std::string(kShown) + '\n';
+    } else if (const std::optional<TempRequest> reading = DecodeTempRequest(line);
+               reading && temp_) {
+        answer = EncodeAnswer(temp_(*reading));
+    }
+    if (!answer.empty()) {
+        // A short line into an empty socket buffer: written whole at once.
         [[maybe_unused]] const ssize_t put = ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
     }
     Drop(fd);
@@ -119,6 +152,12 @@ void InstanceServer::Drop(int fd) {
 bool AskRunningInstanceToShow(const QString& path, const ShowRequest& request, int patienceMs) {
     return AskAt(NativePath(path), Encode(request), std::chrono::milliseconds(patienceMs)) ==
            kShown;
+}
+
+std::optional<TempAnswer> AskRunningInstanceToRecord(const QString& path,
+                                                     const TempRequest& request, int patienceMs) {
+    return DecodeAnswer(
+        AskAt(NativePath(path), EncodeTempRequest(request), std::chrono::milliseconds(patienceMs)));
 }
 
 bool BringForward(QWidget* mainWindow, QWidget* memoDialog, const ShowRequest& request) {

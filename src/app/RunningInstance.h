@@ -4,7 +4,10 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+
+#include "app/TempRequest.h"
 
 class QSocketNotifier;
 class QWidget;
@@ -21,6 +24,15 @@ struct ShowRequest {
     QString activationToken;
 };
 
+// What the window did with a reading that `pimvesk temp` handed it.
+struct TempAnswer {
+    bool recorded = false;
+    QString message;  // in Japanese, as the command prints it
+};
+
+// The running program's local socket, beside its lock file in the data home.
+QString InstanceSocketPath(const std::string& home);
+
 // The running program's side. Listens at `path` (a stale socket left by a
 // killed instance is removed first: whoever holds the lock owns the path).
 class InstanceServer : public QObject {
@@ -28,7 +40,9 @@ public:
     // `show` brings the window forward and says whether it could: a window
     // already closed (the program is ending) is not shown again, and the
     // second start then gets no answer.
-    InstanceServer(const QString& path, std::function<bool(const ShowRequest&)> show);
+    // `temp` records a reading handed over by `pimvesk temp` and says what it did.
+    InstanceServer(const QString& path, std::function<bool(const ShowRequest&)> show,
+                   std::function<TempAnswer(const TempRequest&)> temp = {});
     ~InstanceServer() override;
 
     // False when the socket could not be made (a path too long for a socket,
@@ -50,11 +64,17 @@ private:
     };
     std::map<int, Connection> connections_;
     std::function<bool(const ShowRequest&)> show_;
+    std::function<TempAnswer(const TempRequest&)> temp_;
 };
 
 // The second start's side: asks the program listening at `path` to show its
 // window; true when it answered within `patienceMs`.
 bool AskRunningInstanceToShow(const QString& path, const ShowRequest& request, int patienceMs);
+
+// `pimvesk temp`'s side: hands the reading to the program listening at
+// `path`; nothing when it did not answer within `patienceMs`.
+std::optional<TempAnswer> AskRunningInstanceToRecord(const QString& path,
+                                                     const TempRequest& request, int patienceMs);
 
 // Brings forward the memo dialog while it is open, else the main window:
 // restored when minimised, raised and activated. False, doing nothing, when

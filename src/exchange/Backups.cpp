@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -16,6 +17,8 @@
 #include "exchange/Writers.h"
 #include "platform/Error.h"
 #include "platform/IntText.h"
+#include "store/BodyFiles.h"
+#include "store/BodyStore.h"
 #include "store/Memos.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
@@ -79,7 +82,7 @@ void MakePrivateFolder(const std::string& folder) {
 // No start, no memo, and no settings but those a first close writes: nothing
 // to lose, so a look at a new home leaves no backup behind.
 bool HoldsNothingOfHers(const Holdings& holdings) {
-    if (!holdings.Starts.empty() || !holdings.Memos.empty()) {
+    if (!holdings.Starts.empty() || !holdings.Memos.empty() || !holdings.Body.empty()) {
         return false;
     }
     if (!holdings.Settings) {
@@ -189,7 +192,7 @@ std::vector<std::string> ReplaceHome(const Incoming& backup, VeskState& state) {
         return Error(message);
     };
     // The backup's memos by month, as the files will hold them.
-    ImportPlan plan = PlanImport(backup, HerData{{}, {}, false}, "");
+    ImportPlan plan = PlanImport(backup, HerData{}, "");
     std::map<std::pair<int64_t, unsigned>, std::vector<MemoRecord>> months;
     for (MemoRecord& memo : plan.NewMemos) {
         const CivilDate civil = CivilFromSerial(memo.Day);
@@ -199,10 +202,12 @@ std::vector<std::string> ReplaceHome(const Incoming& backup, VeskState& state) {
     for (const auto& month : MonthFilesIn(files.DataDir)) {
         months.try_emplace(month);
     }
-    for (const auto& [month, memos] : months) {
-        const std::string path = MonthMemoPath(state.IniPath, month.first, month.second);
+    // Each month file rewritten whole by `fill`, or removed when the backup
+    // has nothing for it.
+    const auto replaceFile = [&](const std::string& path, bool empty,
+                                 const std::function<void(TIniFile&)>& fill) {
         try {
-            if (memos.empty()) {
+            if (empty) {
                 if (const int error = state.Files->RemoveFile(path);
                     error != 0 && error != ENOENT) {
                     throw Error(CannotWriteMessage(path, error));
@@ -216,18 +221,35 @@ std::vector<std::string> ReplaceHome(const Incoming& backup, VeskState& state) {
                 for (const std::string& section : file.ListSections()) {
                     file.RemoveSection(section);
                 }
-                for (const MemoRecord& memo : memos) {
-                    const std::string section = IntToStr(memo.Day);
-                    file.WriteNumber(section, "category", memo.Category);
-                    file.WriteText(section, "memo", memo.Text);
-                }
+                fill(file);
                 batch.Commit();
             }
         } catch (const Error& error) {
             throw failed(error);
         }
         written.push_back(path);
+    };
+    for (const auto& [month, memos] : months) {
+        replaceFile(MonthMemoPath(state.IniPath, month.first, month.second), memos.empty(),
+                    [&memos = memos](TIniFile& file) {
+                        for (const MemoRecord& memo : memos) {
+                            const std::string section = IntToStr(memo.Day);
+                            file.WriteNumber(section, "category", memo.Category);
+                            file.WriteText(section, "memo", memo.Text);
+                        }
+                    });
     }
+    // Her temperatures and signs likewise, month file by month file.
+    auto bodyMonths = BodyDaysByMonth(plan.NewBody);
+    for (const auto& month : BodyMonthFilesIn(files.BodyDir)) {
+        bodyMonths.try_emplace(month);
+    }
+    ForgetBodyDays(state);
+    for (const auto& [month, days] : bodyMonths) {
+        replaceFile(BodyMonthPath(state.IniPath, month.first, month.second), days.empty(),
+                    [&days = days](TIniFile& file) { PutBodyDaysInBatch(file, days); });
+    }
+
     PutSettings(backup.Settings.value_or(DefaultSettingsRecord()), state);
     state.Periods.clear();
     for (const IncomingStart& start : backup.Starts) {

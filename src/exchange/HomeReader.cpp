@@ -10,6 +10,8 @@
 #include "platform/Cp932.h"
 #include "platform/Error.h"
 #include "platform/IntText.h"
+#include "store/BodyFiles.h"
+#include "store/MonthFiles.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
 
@@ -18,30 +20,6 @@ namespace pimvesk {
 namespace {
 
 using Month = std::pair<int64_t, unsigned>;
-
-// "1998_8.pim": the year and month as the program writes them, no leading zeros.
-std::optional<Month> MonthOfName(const std::string& name) {
-    const size_t underscore = name.find('_');
-    if (underscore == std::string::npos || name.size() < 4 ||
-        name.compare(name.size() - 4, 4, ".pim") != 0) {
-        return std::nullopt;
-    }
-    const std::string year = name.substr(0, underscore);
-    const std::string month = name.substr(underscore + 1, name.size() - 4 - underscore - 1);
-    const auto digitsOnly = [](const std::string& text) {
-        return !text.empty() && text.size() <= 4 && text[0] != '0' &&
-               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (!digitsOnly(year) || !digitsOnly(month)) {
-        return std::nullopt;
-    }
-    const int64_t y = std::stoll(year);
-    const int64_t m = std::stoll(month);
-    if (m < 1 || m > 12) {
-        return std::nullopt;
-    }
-    return Month{y, static_cast<unsigned>(m)};
-}
 
 bool IsPlaceableDay(int64_t day) {
     const CivilDate civil = CivilFromSerial(day);
@@ -62,26 +40,11 @@ void ThrowIfUnreadable(TIniFile& file) {
 }  // namespace
 
 HomeFiles HomeFilesFor(const std::string& iniPath) {
-    return {iniPath, MemoDirectoryOf(iniPath) + "data/"};
+    return {iniPath, MemoDirectoryOf(iniPath) + "data/", BodyFolderOf(iniPath)};
 }
 
 std::vector<Month> MonthFilesIn(const std::string& dataDir) {
-    std::vector<Month> months;
-    DIR* dir = ::opendir(dataDir.c_str());
-    if (dir == nullptr) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return months;
-        }
-        throw Error(CannotReadMessage(dataDir, errno));
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        if (auto month = MonthOfName(entry->d_name)) {
-            months.push_back(*month);
-        }
-    }
-    ::closedir(dir);
-    std::sort(months.begin(), months.end());
-    return months;
+    return MonthFilesIn(dataDir, ".pim");
 }
 
 Holdings ReadHome(const HomeFiles& files, LoadReport& warnings, FileSystem& fs) {
@@ -104,7 +67,21 @@ Holdings ReadHome(const HomeFiles& files, LoadReport& warnings, FileSystem& fs) 
     }
 
     holdings.Memos = ReadMemos(files.DataDir, warnings, fs);
+    holdings.Body = ReadBodyFolder(files.BodyDir, warnings, fs);
     return holdings;
+}
+
+BodyDays ReadBodyFolder(const std::string& bodyDir, LoadReport& warnings, FileSystem& fs) {
+    BodyDays days;
+    if (bodyDir.empty()) {
+        return days;
+    }
+    for (const auto& [year, month] : BodyMonthFilesIn(bodyDir)) {
+        TIniFile file(bodyDir + std::to_string(year) + "_" + std::to_string(month) + ".ini", fs);
+        ThrowIfUnreadable(file);
+        days.merge(ReadBodyMonth(file, year, month, warnings));
+    }
+    return days;
 }
 
 std::vector<MemoRecord> ReadMemos(const std::string& dataDir, LoadReport& warnings,

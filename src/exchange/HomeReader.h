@@ -8,10 +8,12 @@
 
 namespace pimvesk {
 
-// Where a data home's files are: its settings file and its memo folder.
+// Where a data home's files are: its settings file, its memo folder and the
+// folder of her temperatures and signs.
 struct HomeFiles {
     std::string IniPath;
     std::string DataDir;  // with its closing separator
+    std::string BodyDir;  // likewise; none read when empty
 };
 
 // The files of the data home that the settings path belongs to.
@@ -29,6 +31,12 @@ Holdings ReadHome(const HomeFiles& files, LoadReport& warnings,
 // The memos of the month files in `dataDir` alone, read as ReadHome reads them.
 std::vector<MemoRecord> ReadMemos(const std::string& dataDir, LoadReport& warnings,
                                   FileSystem& fs = DefaultFileSystem());
+
+// The temperatures and signs of the month files in `bodyDir`, read as the
+// window reads them (a value that does not read goes into `warnings`); a
+// file that cannot be read raises Error.
+BodyDays ReadBodyFolder(const std::string& bodyDir, LoadReport& warnings,
+                        FileSystem& fs = DefaultFileSystem());
 
 // The memo files of the folder, as (year, month), in date order: only the
 // names the program itself reads.

@@ -9,6 +9,8 @@
 #include "exchange/HomeReader.h"
 #include "platform/Cp932.h"
 #include "platform/Error.h"
+#include "store/BodyFiles.h"
+#include "store/BodyStore.h"
 #include "store/Memos.h"
 #include "store/ProfileDocument.h"
 #include "store/Settings.h"
@@ -41,6 +43,68 @@ std::string Shortened(const std::string& utf8) {
         ++characters;
     }
     return cut < utf8.size() ? utf8.substr(0, cut) + "…" : utf8;
+}
+
+// One value of a day merged into hers: taken where she has none, never
+// replacing hers.
+template <typename Value, typename Same>
+void MergeValue(std::optional<Value>& hers, const std::optional<Value>& coming, Same same,
+                size_t& added, ImportPlan& plan) {
+    if (!coming) {
+        return;
+    }
+    if (!hers) {
+        hers = coming;
+        ++added;
+    } else if (same(*hers, *coming)) {
+        ++plan.Duplicates;
+    } else {
+        ++plan.BodyConflicts;
+    }
+}
+
+void MergeFlag(bool& hers, bool coming, ImportPlan& plan) {
+    if (coming) {
+        ++(hers ? plan.Duplicates : plan.NewSigns);
+        hers = true;
+    }
+}
+
+void MergeBody(BodyDay& hers, const BodyDay& coming, ImportPlan& plan) {
+    const auto equal = [](const auto& a, const auto& b) { return a == b; };
+    // The time she took it is no part of the reading's sameness: hers keeps hers.
+    MergeValue(
+        hers.Temperature, coming.Temperature,
+        [](const TemperatureReading& a, const TemperatureReading& b) {
+            return a.Hundredths == b.Hundredths && a.Disturbed == b.Disturbed;
+        },
+        plan.NewReadings, plan);
+    MergeValue(hers.Bleed, coming.Bleed, equal, plan.NewSigns, plan);
+    MergeValue(hers.Discharge, coming.Discharge, equal, plan.NewSigns, plan);
+    MergeValue(hers.Sex, coming.Sex, equal, plan.NewSigns, plan);
+    MergeValue(hers.LhTest, coming.LhTest, equal, plan.NewSigns, plan);
+    MergeFlag(hers.Medicine, coming.Medicine, plan);
+    MergeFlag(hers.Clinic, coming.Clinic, plan);
+}
+
+void PlanBody(std::vector<IncomingBody>& incoming, const BodyDays& her, ImportPlan& plan) {
+    BodyDays days = her;  // what she has, and what each earlier entry brought
+    for (IncomingBody& entry : incoming) {
+        std::optional<TemperatureReading>& reading = entry.Record.Temperature;
+        if (reading && !InTemperatureRange(reading->Hundredths)) {
+            plan.Skipped.push_back(
+                ShortDate(entry.Day) + " の体温 " + TemperatureText(reading->Hundredths) + " は " +
+                TemperatureText(kMinTemperature) + "〜" + TemperatureText(kMaxTemperature) +
+                " ℃ の範囲にないため読み込みません（" + entry.Where + "）");
+            reading.reset();
+        }
+        BodyDay& day = days[entry.Day];
+        const BodyDay before = day;
+        MergeBody(day, entry.Record, plan);
+        if (day != before) {
+            plan.NewBody[entry.Day] = day;
+        }
+    }
 }
 
 }  // namespace
@@ -99,6 +163,8 @@ ImportPlan PlanImport(Incoming incoming, const HerData& her, const std::string& 
     std::sort(plan.NewMemos.begin(), plan.NewMemos.end(),
               [](const MemoRecord& a, const MemoRecord& b) { return a.Day < b.Day; });
 
+    PlanBody(incoming.Body, her.Body, plan);
+
     if (incoming.Settings && !her.HasSettingsFile) {
         plan.Settings = std::move(incoming.Settings);
     }
@@ -112,6 +178,11 @@ std::string ImportSummary(const ImportPlan& plan) {
     text += "すでにある記録（重複）: " + std::to_string(plan.Duplicates) + "\n";
     text +=
         "同じ日に別のメモがある（今のメモを残します）: " + std::to_string(plan.Conflicts) + "\n";
+    text += "新しい基礎体温: " + std::to_string(plan.NewReadings) + "\n";
+    text += "新しい体のしるし（出血・おりもの・性交・排卵検査薬・服薬・通院）: " +
+            std::to_string(plan.NewSigns) + "\n";
+    text += "同じ日に別の体温かしるしがある（今の記録を残します）: " +
+            std::to_string(plan.BodyConflicts) + "\n";
     text += "読み込めないもの（スキップ）: " + std::to_string(plan.Skipped.size()) + "\n";
     if (plan.Settings) {
         text += "設定（平均周期・色・メモの種類など）も読み込みます\n";
@@ -137,6 +208,7 @@ HerData HerDataOf(const VeskState& state) {
     LoadReport ignored;
     // Only the memos: the starts and settings of the record are what counts.
     her.Memos = ReadMemos(HomeFilesFor(state.IniPath).DataDir, ignored, *state.Files);
+    her.Body = ReadBodyFolder(BodyFolderOf(state.IniPath), ignored, *state.Files);
     FileStamp stamp;
     her.HasSettingsFile = state.Files->Stat(state.IniPath, stamp) == 0;
     return her;
@@ -232,6 +304,22 @@ std::vector<std::string> ApplyImport(const ImportPlan& plan, VeskState& state) {
     }
     if (failure) {
         throw failed(Error(*failure));
+    }
+
+    // Her temperatures and signs, one save per month file.
+    const auto bodyMonths = BodyDaysByMonth(plan.NewBody);
+    if (!bodyMonths.empty()) {
+        ForgetBodyDays(state);  // the window reads them again when it next needs them
+    }
+    for (const auto& [month, days] : bodyMonths) {
+        const std::string path = BodyMonthPath(state.IniPath, month.first, month.second);
+        try {
+            TIniFile file(path, *state.Files);
+            WriteBodyDays(file, days);
+        } catch (const Error& error) {
+            throw failed(error);
+        }
+        written.push_back(path);
     }
 
     if (plan.NewStarts.empty() && !plan.Settings) {

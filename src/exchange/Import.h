@@ -17,11 +17,19 @@ struct ImportPlan {
     std::vector<int32_t> NewStarts;
     std::vector<MemoRecord> NewMemos;        // CP932, ascending by day
     std::optional<SettingsRecord> Settings;  // taken: the home has no settings file yet
-    size_t Duplicates = 0;                   // starts and memos she already has, as they are
-    size_t Conflicts = 0;                    // memos for days that have another memo: hers stays
+    size_t Duplicates = 0;  // starts, memos, readings and signs she already has, as they are
+    size_t Conflicts = 0;   // memos for days that have another memo: hers stays
+    // The days whose temperature or signs change, each as it will be written:
+    // what she has, with what comes added.
+    BodyDays NewBody;
+    size_t NewReadings = 0;
+    size_t NewSigns = 0;
+    size_t BodyConflicts = 0;  // a reading or sign other than the one she has: hers stays
     std::vector<std::string> Skipped;
 
-    bool ChangesNothing() const { return NewStarts.empty() && NewMemos.empty() && !Settings; }
+    bool ChangesNothing() const {
+        return NewStarts.empty() && NewMemos.empty() && NewBody.empty() && !Settings;
+    }
 };
 
 // Her data as the merge sees it.
@@ -29,11 +37,15 @@ struct HerData {
     std::vector<int32_t> Starts;
     std::vector<MemoRecord> Memos;  // ascending by day
     bool HasSettingsFile = false;
+    BodyDays Body = {};
 };
 
 // The merge: never removes or changes what she has. A start she has is a
 // duplicate; a memo for a day with a memo keeps hers (a conflict, or a
-// duplicate when the two are the same); a text CP932 cannot hold is skipped;
+// duplicate when the two are the same); a reading or a sign likewise, each on
+// its own (a reading is the same when its temperature and whether it counts
+// are); a reading outside 34.00 to 42.00 ℃ and a text CP932 cannot hold are
+// skipped;
 // settings come only from a backup or the Windows folder, and only into a
 // home without a settings file.
 ImportPlan PlanImport(Incoming incoming, const HerData& her, const std::string& source);
@@ -42,15 +54,16 @@ ImportPlan PlanImport(Incoming incoming, const HerData& her, const std::string& 
 std::string ImportSummary(const ImportPlan& plan);
 
 // Writes the plan into the home of `state` (whose record is her data as the
-// window or the command line holds it): each month file in one atomic save,
-// then the settings file in one (the new starts, the settings taken, the
+// window or the command line holds it): each month file in one atomic save
+// (the memos', then her temperatures and signs'; state.Body is read again
+// when next needed), then the settings file in one (the new starts, the settings taken, the
 // average brought up to date unless fixed or taken). Returns the files
 // written. On a failure raises Error naming the files already written;
 // running the same import again completes it.
 std::vector<std::string> ApplyImport(const ImportPlan& plan, VeskState& state);
 
-// Her data in the home of `state`: the starts in the record, the memos as the
-// month files hold them.
+// Her data in the home of `state`: the starts in the record, the memos and
+// her temperatures and signs as the month files hold them.
 HerData HerDataOf(const VeskState& state);
 
 // Saves the settings of the record, keeping also the keys of "extra" in

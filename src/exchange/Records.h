@@ -52,6 +52,7 @@ struct Holdings {
     std::optional<SettingsRecord> Settings;  // none without a settings file
     std::vector<int32_t> Starts;             // ascending
     std::vector<MemoRecord> Memos;           // ascending by day, one per day
+    BodyDays Body;                           // temperatures and signs, by day
 };
 
 }  // namespace pimvesk

@@ -53,7 +53,8 @@ Incoming ReadWindowsFolder(const std::string& path) {
                                 "フォルダーか、PimVesk のファイルを選んでください）"));
     }
     const auto data = FindEntry(folder, "data");
-    HomeFiles files{folder + *ini, folder + data.value_or("data") + "/"};
+    // A copy of our own data home brings its body folder too.
+    HomeFiles files{folder + *ini, folder + data.value_or("data") + "/", folder + "body/"};
     LoadReport warnings;
     Holdings holdings;
     holdings = ReadHome(files, warnings);
@@ -65,6 +66,9 @@ Incoming ReadWindowsFolder(const std::string& path) {
     }
     for (MemoRecord& memo : holdings.Memos) {
         incoming.Memos.push_back({memo.Day, memo.Category, std::move(memo.Text), true, "data"});
+    }
+    for (const auto& [day, body] : holdings.Body) {
+        incoming.Body.push_back({day, body, "body"});
     }
     for (const std::string& warning : warnings.Messages()) {
         incoming.Skipped.push_back(warning);

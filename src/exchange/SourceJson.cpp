@@ -1,6 +1,7 @@
 // The JSON sources: our backup, Clue's measurements.json, Flo's export and
 // Periodical's backup (gzipped; inflated before it gets here).
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -96,6 +97,28 @@ int32_t DayOrThrow(const ParsedDate& parsed, const std::string& text, const std:
         throw Error(Where(path, where, DateProblem(parsed, text)));
     }
     return parsed.Day;
+}
+
+// A temperature written as a JSON number (36.42) or text ("36.42"), in
+// hundredths; nothing for anything else.
+std::optional<int32_t> HundredthsOf(const Json& value) {
+    if (value.is_number()) {
+        const double degrees = value.get<double>();
+        if (!std::isfinite(degrees) || degrees <= 0 || degrees >= 1000) {
+            return std::nullopt;
+        }
+        return static_cast<int32_t>(std::lround(degrees * 100));
+    }
+    if (value.is_string()) {
+        return ParseTemperature(value.get<std::string>());
+    }
+    return std::nullopt;
+}
+
+bool IsNoTemperature(const Json& value) {
+    return value.is_null() || (value.is_number() && value.get<double>() == 0) ||
+           (value.is_string() &&
+            (value.get<std::string>().empty() || value.get<std::string>() == "0"));
 }
 
 // ---- our backup ----
@@ -210,6 +233,83 @@ SettingsRecord BackupSettings(const Json& settings, const std::string& path,
     return record;
 }
 
+// A sign's word, read by `parse`; a word this version does not know (a later
+// version's) is reported and left out.
+template <typename Parse>
+auto BackupSign(const Json& entry, const char* key, Parse parse, const std::string& path,
+                const std::string& where, std::vector<std::string>& skipped)
+    -> decltype(parse(std::string_view())) {
+    const Json* value = Member(entry, key);
+    if (value == nullptr || value->is_null()) {
+        return std::nullopt;
+    }
+    if (!value->is_string()) {
+        throw Error(Where(path, where, std::string("「") + key + "」が文字列でありません"));
+    }
+    auto sign = parse(value->get<std::string>());
+    if (!sign) {
+        skipped.push_back(where + " の「" + key + "」の値「" + value->get<std::string>() +
+                          "」は知らない値のため読み込みません");
+    }
+    return sign;
+}
+
+bool BackupFlag(const Json& entry, const char* key, const std::string& path,
+                const std::string& where) {
+    const Json* value = Member(entry, key);
+    if (value == nullptr || value->is_null()) {
+        return false;
+    }
+    if (!value->is_boolean()) {
+        throw Error(
+            Where(path, where, std::string("「") + key + "」が true か false でありません"));
+    }
+    return value->get<bool>();
+}
+
+IncomingBody BackupBody(const Json& entry, const std::string& path, const std::string& where,
+                        std::vector<std::string>& skipped) {
+    if (!entry.is_object()) {
+        throw Error(Where(path, where, "オブジェクトでありません"));
+    }
+    const std::string date = StringOf(Member(entry, "date"));
+    IncomingBody body;
+    body.Day = DayOrThrow(ParseIsoDate(date), date, path, where);
+    body.Where = where;
+    BodyDay& record = body.Record;
+    if (const Json* temperature = Member(entry, "temperature");
+        temperature != nullptr && !temperature->is_null()) {
+        const auto hundredths = HundredthsOf(*temperature);
+        if (!hundredths) {
+            throw Error(Where(path, where, "「temperature」が体温の数でありません"));
+        }
+        TemperatureReading reading{*hundredths, Disturbance::kNone, std::nullopt};
+        if (const Json* disturbed = Member(entry, "disturbed");
+            disturbed != nullptr && !disturbed->is_null()) {
+            // A reason this version does not know still keeps the reading out.
+            reading.Disturbed = DisturbanceOf(StringOf(disturbed)).value_or(Disturbance::kOther);
+            if (reading.Disturbed == Disturbance::kNone) {
+                reading.Disturbed = Disturbance::kOther;
+            }
+        }
+        if (const Json* time = Member(entry, "time"); time != nullptr && !time->is_null()) {
+            reading.Minutes = ParseClockTime(StringOf(time));
+            if (!reading.Minutes) {
+                skipped.push_back(where + " の時刻「" + StringOf(time) +
+                                  "」は読めないため読み込みません");
+            }
+        }
+        record.Temperature = reading;
+    }
+    record.Bleed = BackupSign(entry, "bleeding", BleedingOf, path, where, skipped);
+    record.Discharge = BackupSign(entry, "mucus", MucusOf, path, where, skipped);
+    record.Sex = BackupSign(entry, "sex", IntercourseOf, path, where, skipped);
+    record.LhTest = BackupSign(entry, "lh", OvulationTestOf, path, where, skipped);
+    record.Medicine = BackupFlag(entry, "medicine", path, where);
+    record.Clinic = BackupFlag(entry, "clinic", path, where);
+    return body;
+}
+
 Incoming ReadBackup(const Json& document, const std::string& path) {
     Incoming incoming;
     incoming.Format = "PimVesk のバックアップ";
@@ -245,6 +345,16 @@ Incoming ReadBackup(const Json& document, const std::string& path) {
         memo.IsCp932 = TextOf(entry, "text", memo.Text, path, where);
         memo.Where = where;
         incoming.Memos.push_back(std::move(memo));
+    }
+    // Version 1 had none.
+    if (const Json* body = Member(document, "body"); body != nullptr && !body->is_null()) {
+        if (!body->is_array()) {
+            throw Error(SourceError(path, "「body」が配列でありません"));
+        }
+        for (size_t i = 0; i < body->size(); ++i) {
+            incoming.Body.push_back(
+                BackupBody((*body)[i], path, "body " + EntryOf(i), incoming.Skipped));
+        }
     }
     return incoming;
 }
@@ -329,6 +439,21 @@ void CollectPeriodical(const Json& node, Incoming& incoming, const std::string& 
         const std::string text = StringOf(date);
         const Json* type = Member(node, "eventtype");
         const Json* content = Member(node, "content");
+        // Its temperature column: null, empty or 0 where she recorded none.
+        if (const Json* temperature = Member(node, "eventtemp");
+            temperature != nullptr && !IsNoTemperature(*temperature)) {
+            if (const auto hundredths = HundredthsOf(*temperature)) {
+                IncomingBody body;
+                body.Day = DayOrThrow(ParseCompactDate(text), text, path, where);
+                body.Record.Temperature =
+                    TemperatureReading{*hundredths, Disturbance::kNone, std::nullopt};
+                body.Where = where;
+                incoming.Body.push_back(std::move(body));
+            } else {
+                incoming.Skipped.push_back(where +
+                                           " の eventtemp は体温として読めないため読み込みません");
+            }
+        }
         if (type != nullptr && StringOf(type) == "1") {
             incoming.Starts.push_back(
                 {DayOrThrow(ParseCompactDate(text), text, path, where), where});

@@ -76,6 +76,9 @@ Incoming ReadSourceBytes(std::string bytes, const std::string& path) {
         if (HasColumn(header, "date") && HasColumn(header, "isCycleStart")) {
             return ReadDripCsv(rows, path);
         }
+        if (LooksLikeTemperatureList(rows)) {
+            return ReadTemperatureList(rows, path);
+        }
         throw Error(
             SourceError(path, "知らない形式の CSV です（1 行目の見出しで形式を見分けます）"));
     }

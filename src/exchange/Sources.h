@@ -22,12 +22,20 @@ struct IncomingMemo {
     std::string Where;
 };
 
+// A day's temperature and signs, as far as the source has them.
+struct IncomingBody {
+    int32_t Day = 0;
+    BodyDay Record;
+    std::string Where;
+};
+
 // What a file or folder brings, before it meets her data.
 struct Incoming {
     std::string Format;                      // its name, for the summary
     std::optional<SettingsRecord> Settings;  // only a backup or the Windows folder has them
     std::vector<IncomingStart> Starts;
     std::vector<IncomingMemo> Memos;
+    std::vector<IncomingBody> Body;
     std::vector<std::string> Skipped;  // what the reader itself could not take
 };
 
@@ -44,6 +52,10 @@ Incoming ReadSourceBytes(std::string bytes, const std::string& path);
 Incoming ReadOurCsv(const std::vector<struct CsvRow>& rows, const std::string& path);
 Incoming ReadDripCsv(const std::vector<struct CsvRow>& rows, const std::string& path);
 Incoming ReadDateList(std::string_view text, const std::string& path);
+Incoming ReadTemperatureList(const std::vector<struct CsvRow>& rows, const std::string& path);
+// Two columns, a date (a time after it allowed) and a temperature, under a
+// header line or none.
+bool LooksLikeTemperatureList(const std::vector<struct CsvRow>& rows);
 Incoming ReadJsonSource(std::string_view text, const std::string& path);
 Incoming ReadWindowsFolder(const std::string& path);
 

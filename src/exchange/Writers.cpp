@@ -70,6 +70,60 @@ Json SettingsJson(const SettingsRecord& s) {
     return settings;
 }
 
+// A day's temperature and signs, with only what she recorded.
+Json BodyJson(int32_t day, const BodyDay& body) {
+    Json entry;
+    entry["date"] = IsoDate(day);
+    if (const auto& reading = body.Temperature) {
+        entry["temperature"] = reading->Hundredths / 100.0;
+        if (!reading->Counts()) {
+            entry["disturbed"] = DisturbanceCode(reading->Disturbed);
+        }
+        if (reading->Minutes) {
+            entry["time"] = ClockTimeText(*reading->Minutes);
+        }
+    }
+    if (body.Bleed) {
+        entry["bleeding"] = BleedingCode(*body.Bleed);
+    }
+    if (body.Discharge) {
+        entry["mucus"] = MucusCode(*body.Discharge);
+    }
+    if (body.Sex) {
+        entry["sex"] = IntercourseCode(*body.Sex);
+    }
+    if (body.LhTest) {
+        entry["lh"] = OvulationTestCode(*body.LhTest);
+    }
+    if (body.Medicine) {
+        entry["medicine"] = true;
+    }
+    if (body.Clinic) {
+        entry["clinic"] = true;
+    }
+    return entry;
+}
+
+// The spreadsheet's columns of a day's temperature and signs.
+std::vector<std::string> BodyCells(const BodyDay* body) {
+    if (body == nullptr) {
+        return std::vector<std::string>(9);
+    }
+    const auto& reading = body->Temperature;
+    const auto code = [](const auto& value, auto name) {
+        return value ? std::string(name(*value)) : std::string();
+    };
+    return {reading ? TemperatureText(reading->Hundredths) : "",
+            reading && !reading->Counts() ? std::string(DisturbanceCode(reading->Disturbed)) : "",
+            reading && reading->Minutes ? ClockTimeText(*reading->Minutes) : "",
+            code(body->Bleed, BleedingCode),
+            code(body->Discharge, MucusCode),
+            code(body->Sex, IntercourseCode),
+            code(body->LhTest, OvulationTestCode),
+            body->Medicine ? "1" : "",
+            body->Clinic ? "1" : ""};
+}
+
 std::string TwoDigits(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", value);
@@ -111,6 +165,11 @@ std::string BackupJson(const Holdings& holdings, const std::string& exportedAt,
         memos.push_back(std::move(entry));
     }
     document["memos"] = std::move(memos);
+    Json body = Json::array();
+    for (const auto& [day, record] : holdings.Body) {
+        body.push_back(BodyJson(day, record));
+    }
+    document["body"] = std::move(body);
     return document.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -120,6 +179,7 @@ std::string SpreadsheetCsv(const Holdings& holdings, LoadReport& warnings) {
         bool start = false;
         int32_t cycle = -1;
         const MemoRecord* memo = nullptr;
+        const BodyDay* body = nullptr;
     };
     std::map<int32_t, Row> rows;
     std::vector<int32_t> starts = holdings.Starts;
@@ -139,8 +199,13 @@ std::string SpreadsheetCsv(const Holdings& holdings, LoadReport& warnings) {
     for (const MemoRecord& memo : holdings.Memos) {
         rows[memo.Day].memo = &memo;
     }
+    for (const auto& [day, body] : holdings.Body) {
+        rows[day].body = &body;
+    }
     std::string csv = "\xEF\xBB\xBF";
-    csv += CsvLine({"date", "period_start", "cycle_length", "category", "category_name", "memo"});
+    csv += CsvLine({"date", "period_start", "cycle_length", "category", "category_name", "memo",
+                    "temperature", "disturbed", "time", "bleeding", "mucus", "sex", "lh",
+                    "medicine", "clinic"});
     for (const auto& [day, row] : rows) {
         std::string category;
         std::string name;
@@ -152,8 +217,16 @@ std::string SpreadsheetCsv(const Holdings& holdings, LoadReport& warnings) {
             }
             text = Cp932ToUtf8(row.memo->Text);
         }
-        csv += CsvLine({IsoDate(day), row.start ? "1" : "",
-                        row.cycle >= 0 ? std::to_string(row.cycle) : "", category, name, text});
+        std::vector<std::string> cells = {IsoDate(day),
+                                          row.start ? "1" : "",
+                                          row.cycle >= 0 ? std::to_string(row.cycle) : "",
+                                          category,
+                                          name,
+                                          text};
+        for (std::string& cell : BodyCells(row.body)) {
+            cells.push_back(std::move(cell));
+        }
+        csv += CsvLine(cells);
     }
     return csv;
 }

@@ -8,7 +8,8 @@
 namespace pimvesk {
 
 constexpr const char* kBackupFormat = "pimvesk-backup";
-constexpr int kBackupVersion = 1;
+// 2: her temperatures and signs in "body". The reader takes every version up to this.
+constexpr int kBackupVersion = 2;
 
 // The complete backup: a versioned JSON document of everything the home
 // holds. `exportedAt` is its time stamp (UTC, ISO 8601), the one part that
@@ -16,8 +17,8 @@ constexpr int kBackupVersion = 1;
 std::string BackupJson(const Holdings& holdings, const std::string& exportedAt,
                        LoadReport& warnings);
 
-// The spreadsheet: UTF-8 with a BOM, CRLF, one row per day with a start or a
-// memo, in date order.
+// The spreadsheet: UTF-8 with a BOM, CRLF, one row per day with a start, a
+// memo, a temperature or a sign, in date order.
 std::string SpreadsheetCsv(const Holdings& holdings, LoadReport& warnings);
 
 // Her calendar: the projected starts 1 to 12 and their ovulation days as

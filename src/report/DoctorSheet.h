@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/TemperatureShift.h"
 #include "store/LoadReport.h"
 #include "store/VeskState.h"
 
@@ -23,6 +24,12 @@ struct SheetMonth {
     MemoList memos;  // of this month, in date order
 };
 
+// A cycle of her basal temperatures on the sheet, and its days.
+struct SheetCycle {
+    CycleTemperature evaluation;
+    BodyDays days;
+};
+
 // Everything of hers that goes on the sheet for her doctor, and nothing else.
 struct SheetData {
     TDateTime today = 0;            // the date made
@@ -35,19 +42,24 @@ struct SheetData {
     TColor holidayColor = 0;
     std::array<std::string, 5> categoryNames;  // CP932
     std::vector<SheetMonth> months;            // oldest first, ending with today's month
+    // The cycles that reach into those months with a reading or a sign,
+    // oldest first: a 基礎体温表 for each.
+    std::vector<SheetCycle> temperatureCycles;
 };
 
 // The sheet of `months` months ending with the month of state.Today. The memos
 // of the month the window shows come from state.Memos, the others from their
-// files, read only; what cannot be read goes into the report.
+// files, read only, as her temperatures and signs are; what cannot be read
+// goes into the report.
 SheetData CollectSheet(const VeskState& state, int months, LoadReport& report);
 
 // A4 portrait with 15 mm margins: what the sheet is laid out for. The pages
 // are scaled to fit whatever printable area the device has.
 void UseSheetPageLayout(QPagedPaintDevice& device);
 
-// Page 1 (the statistics, the starts, the chart), then one calendar per month,
-// scaled to the device's pages. Raises Error when the device cannot be painted on.
+// Page 1 (the statistics, the starts, the chart), then the 基礎体温表, two
+// cycles to a page, then one calendar per month, scaled to the device's pages. Raises Error when
+// the device cannot be painted on.
 void PaintSheet(QPagedPaintDevice& device, const SheetData& data);
 
 // The sheet as a PDF file's bytes.

@@ -2,6 +2,7 @@
 
 #include "model/Cycle.h"
 #include "report/DoctorSheet.h"
+#include "store/BodyStore.h"
 #include "store/MemoReading.h"
 
 namespace pimvesk {
@@ -11,6 +12,36 @@ namespace {
 bool SameMonth(TDateTime date, int64_t year, unsigned month) {
     const CivilDate civil = CivilFromSerial(WholeDay(date));
     return civil.year == year && civil.month == month;
+}
+
+// The cycles from the first sheet month on that hold a reading or a sign.
+std::vector<SheetCycle> TemperatureCyclesFrom(const VeskState& state, int64_t firstDay,
+                                              LoadReport& report) {
+    std::vector<SheetCycle> cycles;
+    const int32_t today = static_cast<int32_t>(WholeDay(state.Today));
+    std::vector<CycleSpan> spans;
+    for (const CycleSpan& span : CycleSpansOf(SortedStartDays(state), today)) {
+        if (span.End >= firstDay && span.Start <= span.End) {
+            spans.push_back(span);
+        }
+    }
+    if (spans.empty()) {
+        return cycles;
+    }
+    const BodyDays days = ReadBodyDaysBetween(state, spans.front().Start, spans.back().End, report);
+    for (const CycleSpan& span : spans) {
+        SheetCycle cycle;
+        for (auto it = days.lower_bound(span.Start); it != days.end() && it->first <= span.End;
+             ++it) {
+            cycle.days.insert(*it);
+        }
+        if (cycle.days.empty()) {
+            continue;
+        }
+        cycle.evaluation = EvaluateCycle(span, cycle.days);
+        cycles.push_back(std::move(cycle));
+    }
+    return cycles;
 }
 
 }  // namespace
@@ -47,6 +78,10 @@ SheetData CollectSheet(const VeskState& state, int months, LoadReport& report) {
             month.memos = ReadMonthMemos(state, month.year, month.month, report);
         }
         data.months.push_back(std::move(month));
+    }
+    if (!data.months.empty() && data.months.front().year >= 1) {
+        data.temperatureCycles = TemperatureCyclesFrom(
+            state, SerialFromCivil(data.months.front().year, data.months.front().month, 1), report);
     }
     return data;
 }

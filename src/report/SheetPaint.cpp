@@ -83,17 +83,27 @@ void PaintSheet(QPagedPaintDevice& device, const SheetData& data) {
         throw Error("印刷の準備ができませんでした");
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    const int pages = 1 + static_cast<int>(data.months.size());
+    const size_t cycles = data.temperatureCycles.size();
+    const int pages = 1 + static_cast<int>((cycles + 1) / 2 + data.months.size());
     UseSheetUnits(painter, device);
     sheet::PaintSummaryPage(painter, data);
     sheet::PaintFooter(painter, data, 1, pages);
     int page = 1;
-    for (const SheetMonth& month : data.months) {
+    const auto nextPage = [&] {
         if (!device.newPage()) {
             painter.end();
             throw Error("印刷の途中でページを増やせませんでした");
         }
         UseSheetUnits(painter, device);
+    };
+    for (size_t i = 0; i < cycles; i += 2) {
+        nextPage();
+        sheet::PaintTemperaturePage(painter, data.temperatureCycles[i],
+                                    i + 1 < cycles ? &data.temperatureCycles[i + 1] : nullptr);
+        sheet::PaintFooter(painter, data, ++page, pages);
+    }
+    for (const SheetMonth& month : data.months) {
+        nextPage();
         sheet::PaintMonthPage(painter, data, month);
         sheet::PaintFooter(painter, data, ++page, pages);
     }

@@ -30,6 +30,8 @@ extern const QString kTitle;
 
 // The first page: the statistics, the recorded starts and the chart.
 void PaintSummaryPage(QPainter& painter, const SheetData& data);
+// A page of the 基礎体温表: one or two cycles.
+void PaintTemperaturePage(QPainter& painter, const SheetCycle& first, const SheetCycle* second);
 // One month's calendar and its memos.
 void PaintMonthPage(QPainter& painter, const SheetData& data, const SheetMonth& month);
 // The page's foot: the title, the date made and the page number.

@@ -17,13 +17,12 @@ bool AllDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// <year>_<month>.pim, as MonthMemoPath names them.
-bool IsMonthFileName(std::string_view name) {
-    constexpr std::string_view kSuffix = ".pim";
-    if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix) {
+// <year>_<month><suffix>: .pim as MonthMemoPath names them, .ini as BodyMonthPath.
+bool IsMonthFileName(std::string_view name, std::string_view suffix) {
+    if (name.size() <= suffix.size() || name.substr(name.size() - suffix.size()) != suffix) {
         return false;
     }
-    name.remove_suffix(kSuffix.size());
+    name.remove_suffix(suffix.size());
     const size_t underscore = name.find('_');
     if (underscore == std::string_view::npos) {
         return false;
@@ -68,7 +67,12 @@ std::vector<std::string> RemoveLeftoverTemporaries(FileSystem& fs, const std::st
     const std::string settingsName = iniPath.substr(slash == std::string::npos ? 0 : slash + 1);
     RemoveIn(
         fs, home, [&](std::string_view target) { return target == settingsName; }, removed);
-    RemoveIn(fs, MemoDirectoryOf(iniPath) + "data", IsMonthFileName, removed);
+    RemoveIn(
+        fs, MemoDirectoryOf(iniPath) + "data",
+        [](std::string_view target) { return IsMonthFileName(target, ".pim"); }, removed);
+    RemoveIn(
+        fs, MemoDirectoryOf(iniPath) + "body",
+        [](std::string_view target) { return IsMonthFileName(target, ".ini"); }, removed);
     return removed;
 }
 

@@ -9,6 +9,7 @@
 #include "model/Cycle.h"
 #include "model/MonthGrid.h"
 #include "platform/DateTime.h"
+#include "store/BodyJournal.h"
 #include "store/FileSystem.h"
 #include "store/IniFile.h"
 
@@ -81,6 +82,8 @@ struct VeskState {
     std::array<TColor, 5> CategoryColors{};
     std::array<std::string, 5> CategoryNames;
     ExtraSettings Extra;
+    // Her temperatures and signs, in files of their own (store/BodyStore.h).
+    BodyJournal Body;
 
     // Where the memo files are read and written; tests put a faulty one here.
     FileSystem* Files = &DefaultFileSystem();

@@ -14,6 +14,9 @@ public:
     virtual LoadReport ShowChangedData(bool settingsTaken) = 0;
     // An option that changes how the calendar looks.
     virtual void CalendarLookChanged() = 0;
+    // Her temperatures or the day's signs changed (the 体温 page): the
+    // statistics follow.
+    virtual void BodyRecordsChanged() = 0;
 
 protected:
     ~PageHost() = default;

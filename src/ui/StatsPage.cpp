@@ -16,6 +16,8 @@
 #include "report/Fonts.h"
 #include "report/SheetPrinter.h"
 #include "report/StatsText.h"
+#include "report/TemperatureText.h"
+#include "store/BodyStore.h"
 #include "store/VeskState.h"
 #include "ui/CycleChartView.h"
 #include "ui/Dialogs.h"
@@ -62,9 +64,13 @@ StatsPage::StatsPage(VeskState& state, QWidget* parent) : QWidget(parent), S(sta
     }
     CycleDayLabel = TextLabel({}, {172, 8 + 2 * kRow, 296, kRow}, this);
     NextStartLabel = TextLabel({}, {172, 8 + 3 * kRow, 296, kRow}, this);
+    // Her basal temperatures: the cycles with a shift, then the phases' figures
+    // under the chart.
+    ShiftCountLabel = TextLabel({}, {172, 8 + 4 * kRow, 296, kRow}, this);
+    PhaseFiguresLabel = TextLabel({}, {12, 264, 458, 24}, this);
 
     StatsChart = new CycleChartView(this);
-    StatsChart->setGeometry(8, 112, 462, 174);
+    StatsChart->setGeometry(8, 112, 462, 150);
     StatsChart->setFont(DesignFont(kPGothic, 11));  // its texts scale with the page
     StatsChart->onPaint = [this](QPainter& painter, const QRect& rect) {
         StatsChartPaint(painter, rect);
@@ -133,11 +139,26 @@ void StatsPage::ShowFigures() {
     }
     CycleDayLabel->setText(CycleDayText(stats_));
     NextStartLabel->setText(NextStartText(stats_));
+    ShowTemperatureFigures();
     const bool noCycle = stats_.Lengths.empty();
     StatsMissingLabel->setText(MissingCyclesText(statsStarts_.size()));
     StatsMissingLabel->setVisible(noCycle);
     StatsChart->setVisible(!noCycle);
     StatsChart->update();
+}
+
+void StatsPage::ShowTemperatureFigures() {
+    LoadReport report;
+    const TemperatureSummary summary = SummarizeTemperatures(EvaluateHerCycles(S, report));
+    const std::vector<StatFigure> figures = TemperatureFigures(summary);
+    ShiftCountLabel->setText(
+        QString("基礎体温: %1 %2 / %3").arg(figures[1].label, figures[1].value, figures[0].value));
+    PhaseFiguresLabel->setText(
+        QString("%1 %2・%3 %4")
+            .arg(figures[2].label, figures[2].value, figures[3].label, figures[3].value));
+    if (!report.Empty()) {
+        ShowErrorBox(this, QString::fromStdString(report.Text()));
+    }
 }
 
 void StatsPage::StatsChartPaint(QPainter& painter, const QRect& rect) {

@@ -33,6 +33,8 @@ public:
     std::array<QLabel*, 7> StatValueLabels{};
     QLabel* CycleDayLabel = nullptr;
     QLabel* NextStartLabel = nullptr;
+    QLabel* ShiftCountLabel = nullptr;    // cycles with a temperature shift, of those with readings
+    QLabel* PhaseFiguresLabel = nullptr;  // the high phase's mean length, the phases' difference
     CycleChartView* StatsChart = nullptr;
     QLabel* StatsMissingLabel = nullptr;  // in the chart's place when there is no cycle
     QSpinBox* SheetMonthsUD = nullptr;    // months of calendars on the sheet
@@ -48,6 +50,7 @@ protected:
 
 private:
     void ShowFigures();
+    void ShowTemperatureFigures();
     void ShowSavedPdf(const QString& path);
 
     VeskState& S;

@@ -25,6 +25,7 @@
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/StatsPage.h"
+#include "ui/TemperaturePage.h"
 #include "ui/UiText.h"
 #include "ui/memo.h"
 
@@ -46,11 +47,14 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
     CalendarTab = new QWidget;
     MoreTab = new QWidget;
     OptionTab = new QWidget;
+    TemperatureTab = new TemperaturePage(S, *this);
+    OpenTemperatureOnDay = [this](TDateTime day) { TemperatureTab->OpenOnDay(day); };
     StatsTab = new StatsPage(S);
     DataTab = new DataPage(S, *this);
     PageControl1->addTab(CalendarTab, "カレンダー");
     PageControl1->addTab(MoreTab, "詳細");
     PageControl1->addTab(OptionTab, "設定");
+    PageControl1->addTab(TemperatureTab, "体温");
     PageControl1->addTab(StatsTab, "統計");
     PageControl1->addTab(DataTab, "データ");
     for (int page = 0; page < PageControl1->count(); ++page) {
@@ -244,6 +248,10 @@ LoadReport TForm1::ShowChangedData(bool settingsTaken) {
 
 void TForm1::CalendarLookChanged() {
     RefreshCalendar();  // the holidays shown are worked out anew, the legend too
+}
+
+void TForm1::BodyRecordsChanged() {
+    StatsTab->Refresh();
 }
 
 void TForm1::BackUpOnClose() {

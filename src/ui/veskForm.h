@@ -37,6 +37,7 @@ class CycleListBox;
 class DataPage;
 class DayWatch;
 class StatsPage;
+class TemperaturePage;
 class TMemoForm;
 
 // The main window: the three pages, the state record and their handlers. The
@@ -131,8 +132,9 @@ public:
     QWidget* CalendarTab = nullptr;
     QWidget* MoreTab = nullptr;
     QWidget* OptionTab = nullptr;
-    StatsPage* StatsTab = nullptr;  // 統計
-    DataPage* DataTab = nullptr;    // データ
+    TemperaturePage* TemperatureTab = nullptr;  // 体温
+    StatsPage* StatsTab = nullptr;              // 統計
+    DataPage* DataTab = nullptr;                // データ
 
     // Calendar page.
     QWidget* CalendarImage = nullptr;
@@ -209,6 +211,7 @@ private:
     // What the pages PimVesk adds tell the window.
     LoadReport ShowChangedData(bool settingsTaken) override;
     void CalendarLookChanged() override;
+    void BodyRecordsChanged() override;
     // The options page's controls from the state, after her data was replaced.
     void ShowAllSettings();
     // At the close, after a save that landed: a backup when the data changed.

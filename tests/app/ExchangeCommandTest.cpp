@@ -66,9 +66,10 @@ TEST(ExportCommand, WritesEachFormatPrivatelyAndChangesNothingAtHome) {
         const char* file;
         const char* contains;
     };
-    const Case cases[] = {{"out.csv", "2023-03-15,1,28,,,\r\n2023-03-16,,,2,メモ2,頭痛\r\n"},
-                          {"out.JSON", "\"format\": \"pimvesk-backup\""},
-                          {"out.ics", "UID:20230510-period@pimvesk\r\n"}};
+    const Case cases[] = {
+        {"out.csv", "2023-03-15,1,28,,,,,,,,,,,,\r\n2023-03-16,,,2,メモ2,頭痛,,,,,,,,,\r\n"},
+        {"out.JSON", "\"format\": \"pimvesk-backup\""},
+        {"out.ics", "UID:20230510-period@pimvesk\r\n"}};
     for (const Case& c : cases) {
         const auto result = home.Run({"export", home.dir.File(c.file)});
         EXPECT_EQ(result.exitCode, 0) << c.file << "\n" << result.err;

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "platform/DateTime.h"
+#include "store/BodyStore.h"
+#include "store/Paths.h"
 #include "support/ChildProcess.h"
 #include "support/PdfReader.h"
 #include "support/RunProcess.h"
@@ -228,6 +230,54 @@ TEST_F(ReportCommand, WrongUsesAndFailuresWriteNoFile) {
     }
     EXPECT_EQ(test::ReadBytes(home.Settings()), test::J(kSettings));
     EXPECT_EQ(test::ListDirectory(home.Data()), listing);
+}
+
+// Two cycles with her temperatures: a 基礎体温表 page holds both, after the
+// statistics and before the calendars, in words that a reader of the PDF finds.
+TEST_F(ReportCommand, ABasalTemperatureChartForEachCycleWithReadings) {
+    Home home;
+    const int64_t today = WholeDay(Today());
+    const int64_t first = today - 70;
+    const int64_t second = today - 42;
+    test::WriteBytes(
+        home.Settings(),
+        "[option]\r\naverageday=28\r\n[date]\r\ncount=3\r\n0=" + std::to_string(first) +
+            "\r\n1=" + std::to_string(second) + "\r\n2=" + std::to_string(today - 14) + "\r\n");
+    VeskState state;
+    OpenDefaultState(state, SettingsPathFor(ProgramPathIn(home.Data())));
+    const int32_t low[] = {3630, 3620, 3640, 3635, 3625, 3630};
+    for (int d = 0; d < 28; ++d) {
+        BodyDay day;
+        day.Temperature = TemperatureReading{d < 6 ? low[d] : 3665, Disturbance::kNone, {}};
+        day.Bleed = d < 3 ? std::optional(Bleeding::kNormal) : std::nullopt;
+        PutBodyDay(state, static_cast<int32_t>(second + d), day);
+    }
+    BodyDay one;
+    one.Temperature = TemperatureReading{3610, Disturbance::kNone, {}};
+    PutBodyDay(state, static_cast<int32_t>(first + 2), one);
+    const std::string pdf = home.dir.File("sheet.pdf");
+
+    const auto result = Report(home, {pdf});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("基礎体温表 2 周期"), std::string::npos) << result.out;
+    EXPECT_EQ(test::PdfPageCount(pdf), 1 + 1 + 6);
+    const std::string page = test::PdfPageText(pdf, 2);
+    const CivilDate start = CivilFromSerial(second);
+    const CivilDate high = CivilFromSerial(second + 6);
+    for (const std::string& expected :
+         {std::string("基礎体温表"), DateToStr(first) + " からの周期（28 日）",
+          DateToStr(second) + " からの周期（28 日）", std::string("カバーライン 36.40 ℃"),
+          "高温期の始まり " + DateToStr(second + 6) + "（周期 7 日目）",
+          std::string("低温期の平均 36.30 ℃、高温期の平均 36.65 ℃（差 0.35 ℃）"),
+          std::to_string(start.month) + "/" + std::to_string(start.day),
+          std::to_string(high.month) + "/" + std::to_string(high.day), std::string("低温期"),
+          std::string("高温期"), std::string("出血"), std::string("排卵検査薬"),
+          std::string("＋陽性 －陰性"),
+          std::string("体温の上昇を見るには、6 件より多い記録が要ります")}) {
+        EXPECT_NE(page.find(expected), std::string::npos) << expected << "\n" << page;
+    }
+    // The calendars follow, this month last.
+    EXPECT_NE(test::PdfPageText(pdf, 8).find(MonthTitle(ThisMonth())), std::string::npos);
 }
 
 TEST_F(ReportCommand, HelpNamesTheOption) {

@@ -8,6 +8,7 @@
 #include "HomeFixture.h"
 #include "exchange/Backups.h"
 #include "exchange/Import.h"
+#include "store/BodyStore.h"
 #include "store/Memos.h"
 #include "store/Settings.h"
 
@@ -111,6 +112,10 @@ TEST(Backups, ReplacingHerDataWithABackup) {
     state.CategoryNames[0] = J("日記");
     SaveSettings(state);
     PutMemo(state, 36022, 0, J("八月"));
+    BodyDay august;
+    august.Temperature = TemperatureReading{3642, Disturbance::kNone, {}};
+    august.Bleed = Bleeding::kHeavy;
+    PutBodyDay(state, 36022, august);
     const std::string folder = BackupsFolderOf(home.Ini());
     const std::string saved = BackUpHome(home.Files(), folder, 1700000000);
 
@@ -121,6 +126,10 @@ TEST(Backups, ReplacingHerDataWithABackup) {
     DeleteMemo(state, 36022);
     PutMemo(state, 36130, 1, J("十一月"));
     WriteBytes(home.dir.File("data/1998_9.pim"), "[036040]\r\nmemo=hand-edited\r\n");
+    PutBodyDay(state, 36022, BodyDay{});
+    BodyDay october;
+    october.Medicine = true;
+    PutBodyDay(state, 36080, october);
 
     VeskState current;
     home.Open(current);
@@ -132,6 +141,20 @@ TEST(Backups, ReplacingHerDataWithABackup) {
     EXPECT_EQ(after.Memos, (std::vector<MemoRecord>{{36022, 0, J("八月")}}));
     EXPECT_EQ(after.Settings->CategoryNames[0], J("日記"));
     EXPECT_EQ(test::ListDirectory(home.dir.File("data")), "1998_8.pim");
+    EXPECT_EQ(after.Body, (BodyDays{{36022, august}}));
+    EXPECT_EQ(test::ListDirectory(home.dir.File("body")), "1998_8.ini");
+}
+
+TEST(Backups, AHomeWithOnlyATemperatureIsBackedUp) {
+    HomeFixture home;
+    VeskState state;
+    home.Open(state);
+    BodyDay day;
+    day.Temperature = TemperatureReading{3650, Disturbance::kNone, {}};
+    PutBodyDay(state, 36022, day);
+    const std::string saved = BackUpHome(home.Files(), BackupsFolderOf(home.Ini()), 1700000000);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(nlohmann::json::parse(test::ReadBytes(saved))["body"][0]["temperature"], 36.5);
 }
 
 }  // namespace

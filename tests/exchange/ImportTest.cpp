@@ -14,6 +14,7 @@
 #include "exchange/Dates.h"
 #include "exchange/Import.h"
 #include "platform/Error.h"
+#include "store/BodyStore.h"
 #include "store/Memos.h"
 #include "store/Settings.h"
 
@@ -123,6 +124,81 @@ TEST(Import, SettingsComeOnlyIntoAHomeWithoutASettingsFile) {
     EXPECT_FALSE(mine.FixedAverage);
     EXPECT_EQ(mine.BackColor, 0xFFFFFF);
     EXPECT_EQ(mine.CategoryNames[0], J("日記"));
+}
+
+// Her temperatures and signs: what she has stays, each reading and sign on
+// its own; the summary counts them.
+TEST(Import, TemperaturesAndSignsMergeWithoutChangingHers) {
+    HomeFixture home;
+    WriteHer(home);
+    const int32_t first = D("1998-08-20");
+    {
+        VeskState state;
+        home.Open(state);
+        BodyDay hers;
+        hers.Temperature = TemperatureReading{3642, Disturbance::kNone, 400};
+        hers.Bleed = Bleeding::kLight;
+        PutBodyDay(state, first, hers);
+    }
+    const std::string bodyFile = home.dir.File("body/1998_8.ini");
+    const std::string herBytes = test::ReadBytes(bodyFile);
+    test::TempDir source;
+    WriteBytes(source.File("drip.csv"),
+               "date,isCycleStart,temperature.value,temperature.time,bleeding.value,"
+               "mucus.value,sex.partner\n"
+               "1998-08-20,false,36.42,07:30,2,4,\n"  // her reading (another time): a duplicate;
+                                                      // another bleeding: a conflict; new mucus
+               "1998-08-21,false,36.50,,,,true\n"     // a new reading and a new sign
+               "1998-08-22,false,43.10,,,,\n"         // out of range: skipped
+               "1998-08-21,false,36.55,,,,\n"         // the same day again: a conflict
+               "1998-09-01,false,36.70,,,,\n");
+    const ImportPlan plan = Plan(home, source.File("drip.csv"));
+    EXPECT_EQ(plan.NewReadings, 2u);
+    EXPECT_EQ(plan.NewSigns, 2u);
+    EXPECT_EQ(plan.BodyConflicts, 2u);
+    EXPECT_EQ(plan.Duplicates, 1u);
+    ASSERT_EQ(plan.Skipped.size(), 1u);
+    EXPECT_NE(plan.Skipped[0].find("1998/08/22 の体温 43.10"), std::string::npos)
+        << plan.Skipped[0];
+    ASSERT_EQ(plan.NewBody.size(), 3u);
+    const BodyDay& merged = plan.NewBody.at(first);
+    EXPECT_EQ(merged.Temperature, (TemperatureReading{3642, Disturbance::kNone, 400}));
+    EXPECT_EQ(merged.Bleed, Bleeding::kLight);
+    EXPECT_EQ(merged.Discharge, Mucus::kStretchy);
+    const std::string summary = ImportSummary(plan);
+    EXPECT_NE(summary.find("新しい基礎体温: 2"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("しるし（出血・おりもの・性交・排卵検査薬・服薬・通院）: 2"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("同じ日に別の体温かしるしがある（今の記録を残します）: 2"),
+              std::string::npos)
+        << summary;
+
+    VeskState state;
+    home.Open(state);
+    LoadReport report;
+    ReadBodyDays(state, first, first, report);
+    ASSERT_FALSE(state.Body.Days.empty());
+    const auto written = ApplyImport(plan, state);
+    EXPECT_EQ(written, (std::vector<std::string>{bodyFile, home.dir.File("body/1998_9.ini")}));
+    EXPECT_TRUE(state.Body.Days.empty());  // read again when next needed
+    LoadReport warnings;
+    const Holdings after = ReadHome(home.Files(), warnings);
+    ASSERT_EQ(after.Body.size(), 3u);
+    EXPECT_EQ(after.Body.at(first), merged);
+    EXPECT_EQ(after.Body.at(first + 1).Temperature->Hundredths, 3650);
+    EXPECT_EQ(after.Body.at(first + 1).Sex, Intercourse::kYes);
+    EXPECT_NE(test::ReadBytes(bodyFile).find("[36027]\r\ntemp=36.42\r\ntime=06:40\r\n"
+                                             "bleeding=light\r\nmucus=stretchy\r\n"),
+              std::string::npos)
+        << test::ReadBytes(bodyFile) << " was " << herBytes;
+
+    // Again: everything is there, nothing is written.
+    const std::string before = test::Snapshot(home.dir.Path());
+    const ImportPlan again = Plan(home, source.File("drip.csv"));
+    EXPECT_TRUE(again.ChangesNothing());
+    EXPECT_TRUE(Apply(home, again).empty());
+    EXPECT_EQ(test::Snapshot(home.dir.Path()), before);
 }
 
 // Fails every write of one month file: the months before it and after the

@@ -7,6 +7,7 @@
 #include "HomeFixture.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
+#include "store/BodyStore.h"
 #include "store/Memos.h"
 #include "store/Settings.h"
 
@@ -38,6 +39,19 @@ void WriteRichHome(const HomeFixture& home) {
     PutMemo(state, 36023, 4, "");
     PutMemo(state, 36100, 0, "bad \x82 byte");
     PutMemo(state, 36500, 2, J("翌年"));
+    BodyDay full;
+    full.Temperature = TemperatureReading{3642, Disturbance::kTimeShift, 6 * 60 + 5};
+    full.Bleed = Bleeding::kIrregular;
+    full.Discharge = Mucus::kLittle;
+    full.Sex = Intercourse::kNo;
+    full.LhTest = OvulationTest::kNegative;
+    full.Medicine = true;
+    full.Clinic = true;
+    PutBodyDay(state, 36022, full);
+    BodyDay reading;
+    reading.Temperature = TemperatureReading{3605, Disturbance::kNone, {}};
+    PutBodyDay(state, 36023, reading);
+    PutBodyDay(state, 36501, reading);
 }
 
 nlohmann::json WithoutStamp(const std::string& path) {
@@ -61,17 +75,31 @@ TEST(RoundTrip, TheBackupIntoAnEmptyHomeGivesTheSameFilesAndDocument) {
     ASSERT_TRUE(plan.Settings);
     EXPECT_EQ(plan.NewStarts.size(), 4u);
     EXPECT_EQ(plan.NewMemos.size(), 4u);
+    EXPECT_EQ(plan.NewReadings, 3u);
+    EXPECT_EQ(plan.NewSigns, 6u);
     ApplyImport(plan, state);
 
     // The same files, byte for byte: what the store writes for the same data.
     for (const std::string& name :
          {std::string("PIMVESK.ini"), std::string("data/1998_8.pim"),
-          std::string("data/1998_11.pim"), std::string("data/1999_12.pim")}) {
+          std::string("data/1998_11.pim"), std::string("data/1999_12.pim"),
+          std::string("body/1998_8.ini"), std::string("body/1999_12.ini")}) {
         EXPECT_EQ(test::ReadBytes(second.dir.File(name)), test::ReadBytes(first.dir.File(name)))
             << name;
     }
     EXPECT_EQ(test::ListDirectory(second.dir.File("data")),
               test::ListDirectory(first.dir.File("data")));
+    EXPECT_EQ(test::ListDirectory(second.dir.File("body")),
+              test::ListDirectory(first.dir.File("body")));
+    // Every file and folder, with its mode: nothing more, nothing less.
+    const auto tree = [](const HomeFixture& home) {
+        std::string snapshot = test::Snapshot(home.dir.Path());
+        for (size_t at; (at = snapshot.find(home.dir.Path())) != std::string::npos;) {
+            snapshot.erase(at, home.dir.Path().size());
+        }
+        return snapshot;
+    };
+    EXPECT_EQ(tree(second), tree(first));
 
     ExportHome(second.Files(), out.File("again.json"), warnings);
     EXPECT_EQ(WithoutStamp(out.File("again.json")), WithoutStamp(out.File("backup.json")));
@@ -105,6 +133,22 @@ TEST(RoundTrip, TheSpreadsheetBringsBackTheSameStartsAndMemos) {
         }
     }
     EXPECT_EQ(b.Memos, expected);
+    EXPECT_EQ(b.Body, a.Body);
+}
+
+TEST(RoundTrip, AVersionOneBackupStillReads) {
+    test::TempDir out;
+    WriteBytes(out.File("old.json"),
+               R"({"format": "pimvesk-backup", "version": 1, "exported": "2024-05-01T00:00:00Z",
+                   "settings": null, "starts": ["1998-08-15"],
+                   "memos": [{"date": "1998-08-16", "category": 1, "text": "通院"}]})");
+    HomeFixture home;
+    VeskState state;
+    home.Open(state);
+    const ImportPlan plan = PrepareImport(out.File("old.json"), state);
+    EXPECT_EQ(plan.NewStarts.size(), 1u);
+    EXPECT_EQ(plan.NewMemos.size(), 1u);
+    EXPECT_TRUE(plan.NewBody.empty());
 }
 
 }  // namespace

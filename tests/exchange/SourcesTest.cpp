@@ -5,6 +5,7 @@
 #include "HomeFixture.h"
 #include "exchange/Dates.h"
 #include "exchange/Sources.h"
+#include "platform/Error.h"
 
 namespace pimvesk {
 namespace {
@@ -128,6 +129,157 @@ TEST(Sources, EachFormatsFixture) {
         EXPECT_EQ(StartsOf(incoming), c.starts) << c.name;
         EXPECT_EQ(MemosOf(incoming), c.memos) << c.name;
         EXPECT_FALSE(incoming.Settings) << c.name;
+    }
+}
+
+struct BodySeen {
+    int32_t day;
+    BodyDay record;
+    bool operator==(const BodySeen&) const = default;
+};
+
+std::vector<BodySeen> BodyOf(const Incoming& incoming) {
+    std::vector<BodySeen> body;
+    for (const IncomingBody& entry : incoming.Body) {
+        body.push_back({entry.Day, entry.Record});
+    }
+    return body;
+}
+
+BodyDay Reading(int32_t hundredths, Disturbance disturbed = Disturbance::kNone,
+                std::optional<int32_t> minutes = std::nullopt) {
+    BodyDay day;
+    day.Temperature = TemperatureReading{hundredths, disturbed, minutes};
+    return day;
+}
+
+template <typename Change>
+BodyDay With(BodyDay day, Change change) {
+    change(day);
+    return day;
+}
+
+struct BodyCase {
+    const char* name;
+    std::string bytes;
+    const char* format;
+    std::vector<BodySeen> body;
+    size_t skipped;
+};
+
+// Temperatures and signs where each source has them.
+TEST(Sources, TemperaturesAndSignsOfEachFormat) {
+    const std::string periodical = R"([
+        {"data": [
+            {"eventtype": 1, "eventdate": "20230105", "eventcvx": 0, "eventtemp": 36.45},
+            {"eventtype": 2, "eventdate": "20230106", "eventtemp": 0},
+            {"eventtype": 2, "eventdate": "20230107", "eventtemp": null},
+            {"eventtype": 2, "eventdate": "20230108", "eventtemp": "36.7"},
+            {"eventtype": 2, "eventdate": "20230109", "eventtemp": "warm"}
+        ]}
+    ])";
+    const BodyCase cases[] = {
+        {"drip CSV",
+         // Columns as drip's export names them; the values as it writes them.
+         "date,temperature.value,temperature.exclude,temperature.time,temperature.note,"
+         "isCycleStart,bleeding.value,bleeding.exclude,mucus.feeling,mucus.texture,mucus.value,"
+         "mucus.exclude,note.value,sex.solo,sex.partner,sex.condom,sex.pill\n"
+         "2023-03-01,36.55,false,06:30,,true,2,false,,,,,,,,,\n"
+         "2023-03-02,36.5,true,,\"bad night\",false,0,true,1,0,1,false,,,,,\n"
+         "2023-03-03,,,,,false,3,false,2,2,4,false,,,true,,\n"
+         "2023-03-04,36.49,,7:5,,false,,,,,2,,,true,,true,true\n"
+         "2023-03-05,hot,,,,false,9,,,,3,,,,,,\n",
+         "drip の CSV",
+         {{D("2023-03-01"), With(Reading(3655, Disturbance::kNone, 390),
+                                 [](BodyDay& d) { d.Bleed = Bleeding::kNormal; })},
+          {D("2023-03-02"), With(Reading(3650, Disturbance::kOther),
+                                 [](BodyDay& d) {
+                                     d.Bleed = Bleeding::kIrregular;
+                                     d.Discharge = Mucus::kNone;
+                                 })},
+          {D("2023-03-03"), With(BodyDay{},
+                                 [](BodyDay& d) {
+                                     d.Bleed = Bleeding::kHeavy;
+                                     d.Discharge = Mucus::kStretchy;
+                                     d.Sex = Intercourse::kYes;
+                                 })},
+          {D("2023-03-04"), With(Reading(3649),
+                                 [](BodyDay& d) {
+                                     d.Discharge = Mucus::kLittle;
+                                     d.Sex = Intercourse::kYes;  // a condom: with a partner
+                                 })},
+          {D("2023-03-05"), With(BodyDay{}, [](BodyDay& d) { d.Discharge = Mucus::kMuch; })}},
+         3},  // 7:5, hot, 9
+        {"Periodical gzipped backup",
+         test::Gzip(periodical),
+         "Periodical のバックアップ",
+         {{D("2023-01-05"), Reading(3645)}, {D("2023-01-08"), Reading(3670)}},
+         1},
+        {"a list of dates and temperatures",
+         "2026-12-01,36.42\r\n2026-12-02,\r\n2026/12/03,3648\r\n",
+         "体温の一覧",
+         {{D("2026-12-01"), Reading(3642)}, {D("2026-12-03"), Reading(3648)}},
+         0},
+        {"the same under a Japanese header, with times and a decimal comma",
+         "日付,体温\n2026/12/01 06:45,36.42\n\"2026/12/02\",\"36,50\"\n",
+         "体温の一覧",
+         {{D("2026-12-01"), Reading(3642, Disturbance::kNone, 405)},
+          {D("2026-12-02"), Reading(3650)}},
+         0},
+        {"our CSV with its body columns",
+         "date,period_start,cycle_length,category,category_name,memo,temperature,disturbed,time,"
+         "bleeding,mucus,sex,lh,medicine,clinic\r\n"
+         "2026-12-01,1,,,,,36.42,寝不足,06:05,多い,,yes,,1,\r\n"
+         "2026-12-02,,,,,,,,,,stretchy,,positive,,1\r\n",
+         "PimVesk の CSV",
+         {{D("2026-12-01"), With(Reading(3642, Disturbance::kShortSleep, 365),
+                                 [](BodyDay& d) {
+                                     d.Bleed = Bleeding::kHeavy;
+                                     d.Sex = Intercourse::kYes;
+                                     d.Medicine = true;
+                                 })},
+          {D("2026-12-02"), With(BodyDay{},
+                                 [](BodyDay& d) {
+                                     d.Discharge = Mucus::kStretchy;
+                                     d.LhTest = OvulationTest::kPositive;
+                                     d.Clinic = true;
+                                 })}},
+         0},
+    };
+    for (const BodyCase& c : cases) {
+        test::TempDir dir;
+        WriteBytes(dir.File("in"), c.bytes);
+        const Incoming incoming = ReadSource(dir.File("in"));
+        EXPECT_EQ(incoming.Format, c.format) << c.name;
+        EXPECT_EQ(BodyOf(incoming), c.body) << c.name;
+        EXPECT_EQ(incoming.Skipped.size(), c.skipped) << c.name;
+        for (const std::string& skipped : incoming.Skipped) {
+            EXPECT_NE(skipped.find("読み込みません"), std::string::npos) << skipped;
+        }
+    }
+}
+
+TEST(Sources, ABadTemperatureListOrColumnSaysWhere) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"日付,体温\n2026-12-01,36.42\n2026-13-01,36.50\n", "3 行目"},
+        {"2026-12-01,36.42\n2026-12-02,warm\n", "2 行目: 「warm」は体温として読めません"},
+        {"2026-12-01,36.42\n2026-12-02,36.40,extra\n", "2 行目: 日付と体温の 2 つの列"},
+        {"date,period_start,cycle_length,category,category_name,memo,temperature\r\n"
+         "2026-12-01,,,,,,36.4.2\r\n",
+         "2 行目: temperature の「36.4.2」は読めません"},
+        {"date,period_start,cycle_length,category,category_name,memo,temperature,bleeding\r\n"
+         "2026-12-01,,,,,,36.42,lots\r\n",
+         "2 行目: bleeding の「lots」は読めません"},
+    };
+    for (const auto& [bytes, where] : cases) {
+        test::TempDir dir;
+        WriteBytes(dir.File("in.csv"), bytes);
+        try {
+            ReadSource(dir.File("in.csv"));
+            ADD_FAILURE() << "read: " << bytes;
+        } catch (const Error& error) {
+            EXPECT_NE(std::string(error.what()).find(where), std::string::npos) << error.what();
+        }
     }
 }
 

@@ -16,6 +16,8 @@
 #include <sstream>
 
 #include "PowerLoss.h"
+#include "store/BodyFiles.h"
+#include "store/BodyStore.h"
 #include "store/Memos.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
@@ -51,6 +53,7 @@ struct Month {
 struct Layout {
     std::string home;  // the data home, relative
     std::vector<Month> months;
+    std::vector<Month> bodyMonths = {};  // files of temperatures and signs
 
     std::string IniPath(const std::string& root) const {
         return SettingsPathFor(ProgramPathIn(root + "/" + home));
@@ -89,6 +92,19 @@ std::vector<std::string> LoadedAs(const std::string& root, const Layout& layout)
         memos << "report: " << monthReport.Text();
         loaded.push_back(memos.str());
     }
+    for (const Month& month : layout.bodyMonths) {
+        LoadReport bodyReport;
+        TIniFile file(BodyMonthPath(state.IniPath, month.year, static_cast<unsigned>(month.month)),
+                      fs);
+        std::ostringstream days;
+        for (const auto& [day, body] :
+             ReadBodyMonth(file, month.year, static_cast<unsigned>(month.month), bodyReport)) {
+            days << day << '/' << (body.Temperature ? body.Temperature->Hundredths : 0) << '/'
+                 << body.Medicine << ' ';
+        }
+        days << "report: " << bodyReport.Text();
+        loaded.push_back(days.str());
+    }
     return loaded;
 }
 
@@ -124,6 +140,13 @@ VeskState Open(const std::string& iniPath, FileSystem& fs) {
     LoadReport report;
     LoadSettings(state, report);
     return state;
+}
+
+// A data home with its settings file and nothing else.
+void SettingsOnly(const std::string& iniPath) {
+    VeskState state = Open(iniPath, DefaultFileSystem());
+    SetSettings(state, 1);
+    SaveSettings(state);
 }
 
 struct Scenario {
@@ -173,16 +196,22 @@ const Scenario kScenarios[] = {
      }},
     {"the first memo into a new data folder",
      {"pimvesk", {{2024, 2}}},
-     [](const std::string& iniPath) {
-         VeskState state = Open(iniPath, DefaultFileSystem());
-         SetSettings(state, 1);
-         SaveSettings(state);
-     },
+     SettingsOnly,
      [](const std::string& iniPath, FileSystem& fs, int round) {
          VeskState state = Open(iniPath, fs);
          state.ViewDate = EncodeDate(2024, 2, 1);
          PutMemo(state, EncodeDate(2024, 2, 14), round % 5,
                  test::J("通院") + " " + std::string(40 + round, 'x'));
+     }},
+    {"a temperature into a new body folder",
+     {"pimvesk", {}, {{2024, 3}}},
+     SettingsOnly,
+     [](const std::string& iniPath, FileSystem& fs, int round) {
+         VeskState state = Open(iniPath, fs);
+         BodyDay body;
+         body.Temperature = TemperatureReading{3610 + round, Disturbance::kNone, {}};
+         body.Medicine = round % 2 == 0;
+         PutBodyDay(state, static_cast<int32_t>(EncodeDate(2024, 3, 1 + round % 3)), body);
      }},
 };
 
@@ -267,7 +296,7 @@ TEST_P(PowerLoss, WithoutTheFsyncBeforeTheRenameBadStatesAreFound) {
 
 std::string ScenarioName(const ::testing::TestParamInfo<size_t>& info) {
     static const char* const kNames[] = {"ManyStarts", "MonthOfMemos", "NewDataHome",
-                                         "NewDataFolder"};
+                                         "NewDataFolder", "NewBodyFolder"};
     return kNames[info.param];
 }
 

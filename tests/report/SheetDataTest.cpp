@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "report/DoctorSheet.h"
+#include "store/BodyStore.h"
 #include "store/Memos.h"
 #include "support/StateFixture.h"
 
@@ -65,6 +66,36 @@ TEST_F(SheetDataTest, HerStartsSortedAndTheMemosOfEachMonth) {
     ASSERT_EQ(data.months[1].memos.size(), 1u);
     EXPECT_EQ(data.months[1].memos[0].Text, J("新しい"));
     EXPECT_EQ(fs.Replacements(), 0);
+}
+
+// The 基礎体温表 of each cycle that reaches into the sheet's months with a
+// reading or a sign, read from her files without changing the window's record.
+TEST_F(SheetDataTest, TheCyclesWithHerTemperaturesThatReachIntoItsMonths) {
+    state.Periods = {EncodeDate(2023, 11, 20), EncodeDate(2023, 12, 22), EncodeDate(2024, 1, 20)};
+    const auto put = [this](TDateTime date, int32_t hundredths) {
+        BodyDay day;
+        day.Temperature = TemperatureReading{hundredths, Disturbance::kNone, {}};
+        PutBodyDay(state, static_cast<int32_t>(WholeDay(date)), day);
+    };
+    put(EncodeDate(2023, 11, 25), 3630);  // a cycle ended before the sheet's months
+    put(EncodeDate(2023, 12, 25), 3640);  // reaches into January
+    put(EncodeDate(2024, 2, 1), 3650);    // the current one
+    ForgetBodyDays(state);
+    LoadReport report;
+    const SheetData data = CollectSheet(state, 2, report);  // January and February
+    ASSERT_EQ(data.temperatureCycles.size(), 2u);
+    EXPECT_EQ(data.temperatureCycles[0].evaluation.Span.Start, WholeDay(EncodeDate(2023, 12, 22)));
+    EXPECT_EQ(data.temperatureCycles[0].evaluation.Span.Length(), 29);
+    EXPECT_EQ(data.temperatureCycles[0].days.size(), 1u);
+    EXPECT_EQ(data.temperatureCycles[1].evaluation.Span.Start, WholeDay(EncodeDate(2024, 1, 20)));
+    EXPECT_TRUE(data.temperatureCycles[1].evaluation.Span.Current);
+    EXPECT_EQ(data.temperatureCycles[1].evaluation.Readings.size(), 1u);
+    EXPECT_TRUE(report.Empty());
+    EXPECT_TRUE(state.Body.Days.empty());  // the sheet keeps no record of its own
+    // Without a reading or a sign in January and February, no chart at all.
+    test::WriteBytes(dir.File("body/2023_12.ini"), "");
+    test::WriteBytes(dir.File("body/2024_2.ini"), "");
+    EXPECT_TRUE(CollectSheet(state, 2, report).temperatureCycles.empty());
 }
 
 }  // namespace

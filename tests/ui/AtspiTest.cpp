@@ -119,9 +119,10 @@ TEST(ScreenReader, FindsThePreparedStartsCellByItsNameAndHearsTheFocusMove) {
     EXPECT_NE(result.out.find("grid description: '" + line + "'"), std::string::npos);
     // The day's menu, opened with the menu key: on the day above or below, and
     // on the recorded start itself.
-    EXPECT_NE(result.out.find(": 'この日を生理開始日にする', 'メモ…'\n"), std::string::npos);
+    EXPECT_NE(result.out.find(": 'この日を生理開始日にする', 'メモ…', '体温…'\n"),
+              std::string::npos);
     EXPECT_NE(result.out.find("menu on '" + cell + "': "), std::string::npos);
-    EXPECT_NE(result.out.find(": '生理開始日から外す', 'メモ…'\n"), std::string::npos);
+    EXPECT_NE(result.out.find(": '生理開始日から外す', 'メモ…', '体温…'\n"), std::string::npos);
     // Each item heard as the Down key reaches it.
     EXPECT_NE(result.out.find("menu focus event: 'この日を生理開始日にする'"), std::string::npos);
     EXPECT_NE(result.out.find("menu focus event: '生理開始日から外す'"), std::string::npos);

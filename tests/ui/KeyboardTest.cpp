@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QToolButton>
 
 #include "PageDrive.h"
 #include "store/Memos.h"
@@ -24,6 +25,8 @@
 #include "ui/CycleListBox.h"
 #include "ui/DataPage.h"
 #include "ui/StatsPage.h"
+#include "ui/TemperatureChartView.h"
+#include "ui/TemperaturePage.h"
 #include "ui/memo.h"
 
 namespace pimvesk {
@@ -172,6 +175,13 @@ TEST(TabOrder, EveryPageInReadingOrder) {
         int index;
         QList<QWidget*> expected;
     };
+    // A new home: the day is today (no later day to go to) and there is no
+    // cycle to turn to.
+    const TemperaturePage& body = *form.TemperatureTab;
+    QList<QWidget*> temperature;
+    temperature << body.PrevDayButton << body.TemperatureEdit << body.TimeEdit << body.DisturbedBox
+                << body.BleedingBox << body.MucusBox << body.SexBox << body.LhBox
+                << body.MedicineCheck << body.ClinicCheck << body.Chart;
     const QList<QWidget*> stats = {form.StatsTab->SheetMonthsUD, form.StatsTab->SavePdfButton,
                                    form.StatsTab->PrintButton};
     // The restore buttons join once a backup is chosen, the number of days
@@ -179,7 +189,8 @@ TEST(TabOrder, EveryPageInReadingOrder) {
     const QList<QWidget*> data = {form.DataTab->ExportButton,  form.DataTab->ImportButton,
                                   form.DataTab->BackupList,    form.DataTab->MarksCheck,
                                   form.DataTab->HolidaysCheck, form.DataTab->RemindCheck};
-    const Page pages[] = {{0, calendar}, {1, details}, {2, options}, {3, stats}, {4, data}};
+    const Page pages[] = {{0, calendar},    {1, details}, {2, options},
+                          {3, temperature}, {4, stats},   {5, data}};
     for (const Page& page : pages) {
         SCOPED_TRACE(page.index);
         const QList<QWidget*> seen = TabCycle(form, page.index);
@@ -188,7 +199,8 @@ TEST(TabOrder, EveryPageInReadingOrder) {
     // The pages PimVesk adds, whatever they hold: every control that takes
     // the focus is reached once, and Tab stays on the page.
     for (QWidget* tab :
-         {static_cast<QWidget*>(form.StatsTab), static_cast<QWidget*>(form.DataTab)}) {
+         {static_cast<QWidget*>(form.TemperatureTab), static_cast<QWidget*>(form.StatsTab),
+          static_cast<QWidget*>(form.DataTab)}) {
         const int index = form.PageControl1->indexOf(tab);
         SCOPED_TRACE(index);
         const QList<QWidget*> seen = TabCycle(form, index);
@@ -206,7 +218,7 @@ TEST(TabOrder, EveryPageInReadingOrder) {
             }
         }
     }
-    EXPECT_TRUE(TabCycle(form, 4).contains(form.DataTab->MarksCheck));
+    EXPECT_TRUE(TabCycle(form, 5).contains(form.DataTab->MarksCheck));
 }
 
 TEST(TabOrder, TheFixedAverageJoinsWhenItIsOn) {

@@ -25,6 +25,7 @@
 #include "support/StoredSettings.h"
 #include "ui/ColorShape.h"
 #include "ui/DataPage.h"
+#include "ui/TemperaturePage.h"
 #include "ui/memo.h"
 
 namespace pimvesk {
@@ -115,6 +116,7 @@ void Choose(TForm1& form, const QString& item) {
 const QString kAdd = U("この日を生理開始日にする");
 const QString kRemove = U("生理開始日から外す");
 const QString kMemo = U("メモ…");
+const QString kTemperature = U("体温…");
 
 // --- The day's menu ----------------------------------------------------------------
 
@@ -126,7 +128,7 @@ TEST(DayMenu, OpensOnADayByTheRightButtonTheMenuKeyOrShiftF10) {
         test::ShowMonth(form, 2010, 8);
         OpenMenu(form, 10, by);
         ASSERT_TRUE(form.DayMenu->isVisible()) << static_cast<int>(by);
-        EXPECT_EQ(MenuItems(form), (QStringList{kAdd, kMemo}));
+        EXPECT_EQ(MenuItems(form), (QStringList{kAdd, kMemo, kTemperature}));
         EXPECT_EQ(form.DayMenu->accessibleName(), U("8/10（火）"));
         // The day is the current cell, as for Enter.
         EXPECT_EQ(CellDay(form.S.MonthCells, form.CalendarGrid->CurrentCol(),
@@ -135,7 +137,7 @@ TEST(DayMenu, OpensOnADayByTheRightButtonTheMenuKeyOrShiftF10) {
         form.DayMenu->hide();
         // A recorded start offers to take it out instead.
         OpenMenu(form, 2, by);
-        EXPECT_EQ(MenuItems(form), (QStringList{kRemove, kMemo}));
+        EXPECT_EQ(MenuItems(form), (QStringList{kRemove, kMemo, kTemperature}));
         form.DayMenu->hide();
     }
 }
@@ -191,20 +193,24 @@ TEST(DayMenu, MemoOpensTheDaysMemo) {
     EXPECT_FALSE(form.isEnabled());
 }
 
-TEST(DayMenu, TemperatureIsOfferedOnlyWhenTheWindowHasSuchAPage) {
+TEST(DayMenu, TemperatureOpensTheTemperaturePageOnTheDay) {
     test::FormFixture fixture;
     TForm1& form = fixture.Start();
     test::ShowMonth(form, 2010, 8);
     OpenMenu(form, 12);
-    EXPECT_FALSE(MenuItems(form).contains(U("体温…")));
-    form.DayMenu->hide();
+    EXPECT_EQ(MenuItems(form), (QStringList{kAdd, kMemo, kTemperature}));
+    Choose(form, kTemperature);
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.TemperatureTab);
+    EXPECT_EQ(form.TemperatureTab->ShownDay(), WholeDay(EncodeDate(2010, 8, 12)));
+    EXPECT_EQ(QApplication::focusWidget(), form.TemperatureTab->TemperatureEdit);
+    EXPECT_TRUE(fixture.dialogs.errors.isEmpty());
 
-    std::vector<TDateTime> opened;
-    form.OpenTemperatureOnDay = [&opened](TDateTime day) { opened.push_back(day); };
+    // Offered only where the window has such a page to open.
+    test::ShowPage(form, 0);
+    form.OpenTemperatureOnDay = nullptr;
     OpenMenu(form, 12);
-    EXPECT_EQ(MenuItems(form), (QStringList{kAdd, kMemo, U("体温…")}));
-    Choose(form, U("体温…"));
-    EXPECT_EQ(opened, std::vector<TDateTime>{EncodeDate(2010, 8, 12)});
+    EXPECT_FALSE(MenuItems(form).contains(kTemperature));
+    form.DayMenu->hide();
 }
 
 // --- The questions before a start goes in -------------------------------------------
@@ -445,7 +451,7 @@ TEST(Undo, PutsBackTheStartRemovedLastFromDetailsOrTheCalendar) {
     Choose(form, kRemove);
     OpenMenu(form, 9);
     EXPECT_EQ(MenuItems(form),
-              (QStringList{kAdd, kMemo, U("元に戻す（2010/08/02 を開始日に戻す）")}));
+              (QStringList{kAdd, kMemo, kTemperature, U("元に戻す（2010/08/02 を開始日に戻す）")}));
     Choose(form, U("元に戻す（2010/08/02 を開始日に戻す）"));
     EXPECT_EQ(test::Lines(form.PastBox), QStringList{"2010/08/02"});
     EXPECT_TRUE(fixture.dialogs.errors.isEmpty());

@@ -22,7 +22,7 @@
 namespace pimvesk {
 namespace {
 
-constexpr int kStatsPage = 3;
+constexpr int kStatsPage = 4;
 const QColor kMeanColor(0xC8, 0x10, 0x28);
 
 QString Utf(const char* text) {

@@ -27,10 +27,26 @@ void PrintError(const QString& text);
 // Prints `problem` (if any) and the subcommand's usage line to stderr; returns 2.
 int WrongUse(const QString& problem, const QString& usage);
 
+// mkdir -p of the data home, private to her, as the window makes it.
+void MakeDataHome(const std::string& home);
+
+// Her record as the window starts with it: the settings and starts of the
+// data home loaded (what does not read goes into `report`), today set. False,
+// with the reason printed after `command`'s name, when the settings file
+// cannot be read: figures without it would mislead.
+bool LoadHerRecord(const CommandContext& context, const QString& command, struct VeskState& state,
+                   class LoadReport& report);
+
 // The subcommands, each in its own file.
 int RunExportCommand(const CommandContext& context);
 int RunImportCommand(const CommandContext& context);
 int RunReportCommand(const CommandContext& context);
 int RunRemindCommand(const CommandContext& context);
+int RunStatsCommand(const CommandContext& context);
+int RunTempCommand(const CommandContext& context);
+
+// While the window runs, `temp` hands its reading to it over the instance
+// socket (the window is the one writer of her files); the exit code.
+int HandTempToWindow(const std::string& home, const struct TempRequest& request);
 
 }  // namespace pimvesk

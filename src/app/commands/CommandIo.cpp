@@ -1,6 +1,11 @@
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "app/commands/Command.h"
+#include "platform/DateTime.h"
+#include "store/Paths.h"
+#include "store/Settings.h"
 
 namespace pimvesk {
 
@@ -31,6 +36,26 @@ int WrongUse(const QString& problem, const QString& usage) {
     }
     PrintError("使い方: " + usage);
     return kExitWrongUse;
+}
+
+void MakeDataHome(const std::string& home) {
+    for (size_t slash = home.find('/', 1); slash != std::string::npos;
+         slash = home.find('/', slash + 1)) {
+        ::mkdir(home.substr(0, slash).c_str(), 0700);
+    }
+    ::mkdir(home.c_str(), 0700);
+}
+
+bool LoadHerRecord(const CommandContext& context, const QString& command, VeskState& state,
+                   LoadReport& report) {
+    OpenDefaultState(state, SettingsPathFor(ProgramPathIn(context.home)));
+    state.Today = Today();
+    LoadSettings(state, report);
+    if (const auto failure = state.IniFile->ReadFailure()) {
+        PrintError("pimvesk " + command + ": " + QString::fromStdString(*failure));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace pimvesk

@@ -18,15 +18,6 @@ namespace pimvesk {
 
 namespace {
 
-// mkdir -p, private to her, as the window makes the home.
-void MakeHome(const std::string& home) {
-    for (size_t slash = home.find('/', 1); slash != std::string::npos;
-         slash = home.find('/', slash + 1)) {
-        ::mkdir(home.substr(0, slash).c_str(), 0700);
-    }
-    ::mkdir(home.c_str(), 0700);
-}
-
 // Asks on the terminal; false for anything but yes, and without a terminal.
 bool AskYes() {
     if (::isatty(STDIN_FILENO) == 0) {
@@ -60,7 +51,7 @@ int RunImportCommand(const CommandContext& context) {
     }
     const std::string source = parser.positionalArguments().front().toLocal8Bit().toStdString();
 
-    MakeHome(context.home);
+    MakeDataHome(context.home);
     // The window holds her data in memory and writes it at close: an import
     // now would be overwritten, so it waits until the window is closed.
     const InstanceLock lock(context.home + ".lock");

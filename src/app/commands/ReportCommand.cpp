@@ -39,7 +39,7 @@ int RunReportCommand(const CommandContext& context) {
     if (parser.isSet(helpOption)) {
         PrintOut(
             "使い方: " + kUsage +
-            "\n  医師に見せる記録（統計、開始日の表、グラフ、月ごとの"
+            "\n  医師に見せる記録（統計、開始日の表、グラフ、基礎体温表、月ごとの"
             "カレンダー）を PDF にします。\n  --months N  カレンダーの月数（1〜120、既定は 6）");
         return kExitOk;
     }
@@ -59,13 +59,8 @@ int RunReportCommand(const CommandContext& context) {
     }
 
     VeskState state;
-    OpenDefaultState(state, SettingsPathFor(ProgramPathIn(context.home)));
-    state.Today = Today();
     LoadReport report;
-    LoadSettings(state, report);
-    // A sheet without what the settings file holds would mislead her doctor.
-    if (const auto failure = state.IniFile->ReadFailure()) {
-        PrintError("pimvesk report: " + QString::fromStdString(*failure));
+    if (!LoadHerRecord(context, "report", state, report)) {
         return kExitFailed;
     }
     InstallFontSubstitutions();
@@ -80,9 +75,10 @@ int RunReportCommand(const CommandContext& context) {
         PrintError("pimvesk report: " + QString::fromUtf8(error.what()));
         return kExitFailed;
     }
-    PrintOut(QString("%1 に保存しました（開始日 %2 件、カレンダー %3 か月）")
+    PrintOut(QString("%1 に保存しました（開始日 %2 件、基礎体温表 %3 周期、カレンダー %4 か月）")
                  .arg(path)
                  .arg(data.starts.size())
+                 .arg(data.temperatureCycles.size())
                  .arg(months));
     return kExitOk;
 }
