@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -14,6 +15,7 @@
 #include "exchange/Files.h"
 #include "exchange/Import.h"
 #include "exchange/Writers.h"
+#include "platform/DateTime.h"
 #include "platform/Error.h"
 #include "platform/IntText.h"
 #include "store/Memos.h"
@@ -74,6 +76,52 @@ void MakePrivateFolder(const std::string& folder) {
     if ((info.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) {
         throw Error(CannotWriteMessage(folder, errno));
     }
+}
+
+// What a backup's write cut off by a kill leaves: the backup's name and the
+// ".XXXXXX" of its temporary file (WritePrivateFile).
+bool IsLeftoverOfBackup(const std::string& folder, const std::string& name) {
+    constexpr size_t kSuffix = 7;
+    if (name.size() <= kSuffix || name[name.size() - kSuffix] != '.') {
+        return false;
+    }
+    const std::string_view random = std::string_view(name).substr(name.size() - kSuffix + 1);
+    return std::all_of(random.begin(), random.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; }) &&
+           EntryOfName(folder, name.substr(0, name.size() - kSuffix)).has_value();
+}
+
+// Removes those leftovers: no backup of ours is being written while the
+// instance lock is held, as it is wherever a backup is made.
+void RemoveLeftovers(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (IsLeftoverOfBackup(folder, entry->d_name)) {
+            leftovers.push_back(folder + entry->d_name);
+        }
+    }
+    ::closedir(dir);
+    for (const std::string& path : leftovers) {
+        ::unlink(path.c_str());
+    }
+}
+
+// Limits that let a backup of the home be read whatever its size.
+ReadLimits OwnBackupLimits(const std::string& path) {
+    struct stat info {};
+    const size_t size = ::stat(path.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
+    return {std::max(kMaxInputBytes, size), std::max(kMaxRecords, size)};
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // No start, no memo, and no settings but those a first close writes: nothing
@@ -145,6 +193,7 @@ std::vector<BackupEntry> BackupsToRemove(std::vector<BackupEntry> backups, int y
 }
 
 std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::time_t now) {
+    RemoveLeftovers(folder);
     LoadReport warnings;
     const Holdings holdings = ReadHome(files, warnings);
     if (HoldsNothingOfHers(holdings)) {
@@ -155,7 +204,8 @@ std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::t
     if (!existing.empty()) {
         std::string newest;
         try {
-            newest = ReadInputFile(existing.front().Path);
+            newest =
+                ReadInputFile(existing.front().Path, OwnBackupLimits(existing.front().Path).Bytes);
         } catch (const Error&) {
             newest.clear();  // an unreadable backup is no reason to make none
         }
@@ -183,6 +233,16 @@ std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::t
     return path;
 }
 
+Incoming ReadSourceFor(const std::string& path, const std::string& iniPath) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (EntryOfName(folder, name) && SameFolder(folder, BackupsFolderOf(iniPath))) {
+        return ReadSource(path, OwnBackupLimits(path));
+    }
+    return ReadSource(path);
+}
+
 std::vector<std::string> ReplaceHome(const Incoming& backup, VeskState& state) {
     std::vector<std::string> written;
     const auto failed = [&written](const Error& error) {
@@ -194,7 +254,8 @@ std::vector<std::string> ReplaceHome(const Incoming& backup, VeskState& state) {
         return Error(message);
     };
     // The backup's memos by month, as the files will hold them.
-    ImportPlan plan = PlanImport(backup, HerData{{}, {}, false}, "");
+    ImportPlan plan =
+        PlanImport(backup, HerData{{}, {}, false}, "", static_cast<int32_t>(WholeDay(Today())));
     std::map<std::pair<int64_t, unsigned>, std::vector<MemoRecord>> months;
     for (MemoRecord& memo : plan.NewMemos) {
         const CivilDate civil = CivilFromSerial(memo.Day);

@@ -37,6 +37,12 @@ std::vector<BackupEntry> BackupsToRemove(std::vector<BackupEntry> backups, int y
 // the home itself is only read.
 std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::time_t now);
 
+// Reads a file or folder to be imported into the home of `iniPath` as
+// ReadSource does; one of that home's own backups with limits that follow its
+// size, so that a home grown past what an import takes from elsewhere can
+// still be put back from its backups.
+Incoming ReadSourceFor(const std::string& path, const std::string& iniPath);
+
 // Replaces the data of the home of `state` with the backup's: each month file
 // rewritten whole (or removed when the backup has no memo there), then the
 // settings file, with the backup's settings (the defaults if it had none) and

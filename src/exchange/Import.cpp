@@ -8,6 +8,7 @@
 #include "exchange/Dates.h"
 #include "exchange/HomeReader.h"
 #include "platform/Cp932.h"
+#include "platform/DateTime.h"
 #include "platform/Error.h"
 #include "store/Memos.h"
 #include "store/ProfileDocument.h"
@@ -45,7 +46,12 @@ std::string Shortened(const std::string& utf8) {
 
 }  // namespace
 
-ImportPlan PlanImport(Incoming incoming, const HerData& her, const std::string& source) {
+int32_t FirstStartDay() {
+    return static_cast<int32_t>(SerialFromCivil(1900, 1, 1));
+}
+
+ImportPlan PlanImport(Incoming incoming, const HerData& her, const std::string& source,
+                      int32_t today) {
     ImportPlan plan;
     plan.Source = source;
     plan.Format = incoming.Format;
@@ -53,7 +59,11 @@ ImportPlan PlanImport(Incoming incoming, const HerData& her, const std::string& 
 
     std::set<int32_t> starts(her.Starts.begin(), her.Starts.end());
     for (const IncomingStart& start : incoming.Starts) {
-        if (starts.insert(start.Day).second) {
+        if (start.Day < FirstStartDay() || start.Day > today) {
+            plan.Skipped.push_back(ShortDate(start.Day) + " の生理開始日は" +
+                                   (start.Day > today ? "今日より後" : "1900/01/01 より前") +
+                                   "のため読み込みません（" + start.Where + "）");
+        } else if (starts.insert(start.Day).second) {
             plan.NewStarts.push_back(start.Day);
         } else {
             ++plan.Duplicates;
@@ -261,8 +271,9 @@ std::vector<std::string> ApplyImport(const ImportPlan& plan, VeskState& state) {
 namespace pimvesk {
 
 ImportPlan PrepareImport(const std::string& source, const VeskState& state) {
-    Incoming incoming = ReadSource(source);
-    return PlanImport(std::move(incoming), HerDataOf(state), source);
+    Incoming incoming = ReadSourceFor(source, state.IniPath);
+    return PlanImport(std::move(incoming), HerDataOf(state), source,
+                      static_cast<int32_t>(WholeDay(Today())));
 }
 
 std::vector<std::string> RunImport(const ImportPlan& plan, VeskState& state) {

@@ -31,12 +31,18 @@ struct HerData {
     bool HasSettingsFile = false;
 };
 
+// The first day a start may be: the calendar and the cycle arithmetic work
+// from 1900 on, and a start before it would pull the average out of shape.
+int32_t FirstStartDay();
+
 // The merge: never removes or changes what she has. A start she has is a
-// duplicate; a memo for a day with a memo keeps hers (a conflict, or a
+// duplicate; a start before FirstStartDay() or after `today` is skipped with
+// its reason; a memo for a day with a memo keeps hers (a conflict, or a
 // duplicate when the two are the same); a text CP932 cannot hold is skipped;
 // settings come only from a backup or the Windows folder, and only into a
 // home without a settings file.
-ImportPlan PlanImport(Incoming incoming, const HerData& her, const std::string& source);
+ImportPlan PlanImport(Incoming incoming, const HerData& her, const std::string& source,
+                      int32_t today);
 
 // The counts she sees before anything is written, in Japanese, one a line.
 std::string ImportSummary(const ImportPlan& plan);
@@ -62,7 +68,7 @@ void SaveSettingsWithExtra(VeskState& state, const std::optional<SettingsRecord>
 namespace pimvesk {
 
 // Reads the source and works out the plan against her data in the home of
-// `state`; writes nothing.
+// `state`, today being the local date; writes nothing.
 ImportPlan PrepareImport(const std::string& source, const VeskState& state);
 
 // Backs the home up (when it changed since the last backup), then applies

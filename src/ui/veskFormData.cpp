@@ -183,7 +183,7 @@ void TForm1::RestoreReplaceButtonClick() {
         return;
     }
     // Read before the backup below, whose keeping rule may let this one go.
-    const Incoming backup = ReadSource(path);
+    const Incoming backup = ReadSourceFor(path, S.IniPath);
     SaveSettings(S);
     SaveMonthMemos(S);
     BackUpHome(HomeFilesFor(S.IniPath), BackupsFolderOf(S.IniPath), std::time(nullptr));

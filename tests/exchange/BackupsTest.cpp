@@ -103,6 +103,21 @@ TEST(Backups, WrittenOnlyWhenTheDataChangedPrivateToHer) {
     EXPECT_EQ(document["memos"][0]["text"], "頭痛");
 }
 
+// A backup cut off by a kill leaves its temporary file: the next backup
+// sweeps those of our own pattern, and nothing else.
+TEST(Backups, TemporaryFilesLeftByAKillAreSwept) {
+    HomeFixture home;
+    const std::string folder = BackupsFolderOf(home.Ini());
+    WriteBytes(folder + "pimvesk-20231114-221320.json", "{}");
+    WriteBytes(folder + "pimvesk-20231114-221320.json.Ab12Cd", "{\"format\"");
+    WriteBytes(folder + "pimvesk-20231115-080000-2.json.x9Y8z7", "");
+    WriteBytes(folder + "notes.json.Ab12Cd", "hers");
+    WriteBytes(folder + "pimvesk-20231114-221320.json.bak", "hers");
+    EXPECT_EQ(BackUpHome(home.Files(), folder, 1700000000), "");  // nothing of hers to back up
+    EXPECT_EQ(test::ListDirectory(folder),
+              "notes.json.Ab12Cd pimvesk-20231114-221320.json pimvesk-20231114-221320.json.bak");
+}
+
 TEST(Backups, ReplacingHerDataWithABackup) {
     HomeFixture home;
     VeskState state;
