@@ -92,7 +92,12 @@ std::string CannotReadMessage(std::string_view path, int error) {
 }
 
 std::string CannotLockMessage(std::string_view path, int error) {
-    return std::string(path) + " をロックできないため、PimVesk を起動できません" + Cause(error);
+    return CannotLockMessage(path, error, "PimVesk を起動");
+}
+
+std::string CannotLockMessage(std::string_view path, int error, std::string_view what) {
+    return std::string(path) + " をロックできないため、" + std::string(what) + "できません" +
+           Cause(error);
 }
 
 std::string BadDateMessage() {

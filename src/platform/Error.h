@@ -24,6 +24,8 @@ std::string CannotWriteMessage(std::string_view path, int error);
 std::string CannotReadMessage(std::string_view path, int error);
 // "%s をロックできないため、PimVesk を起動できません（cause）"
 std::string CannotLockMessage(std::string_view path, int error);
+// "%s をロックできないため、%sできません（cause）", for what else cannot run
+std::string CannotLockMessage(std::string_view path, int error, std::string_view what);
 std::string BadDateMessage();
 
 // Text quoted in a message: each NUL shown as U+FFFD (a message travels as a C

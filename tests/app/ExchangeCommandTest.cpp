@@ -163,6 +163,64 @@ TEST(ImportCommand, BadInputFailsWithItsReasonAndChangesNothing) {
     }
 }
 
+// A lock file that cannot be opened (a link to a folder that is gone; a
+// root-owned 0600 file left by a start under sudo): the window refuses to
+// start, and so does every command on her data, writing nothing.
+TEST(Commands, RefuseWhenTheLockCannotBeHeld) {
+    Home home;
+    home.WriteHer();
+    test::WriteBytes(home.dir.File("starts.txt"), "2023/5/10\n");
+    ASSERT_EQ(::symlink(home.dir.File("gone/lock").c_str(), (home.Path() + ".lock").c_str()), 0);
+    const std::string before = home.Files();
+    const struct {
+        std::vector<std::string> arguments;
+        std::string output;
+    } cases[] = {
+        {{"import", home.dir.File("starts.txt"), "--yes"}, ""},
+        {{"export", home.dir.File("out.json")}, home.dir.File("out.json")},
+        {{"report", home.dir.File("sheet.pdf")}, home.dir.File("sheet.pdf")},
+    };
+    for (const auto& c : cases) {
+        const auto result = home.Run(c.arguments);
+        EXPECT_EQ(result.exitCode, 1) << c.arguments[0] << "\n" << result.err;
+        EXPECT_NE(result.err.find(".lock をロックできないため"), std::string::npos)
+            << c.arguments[0] << "\n"
+            << result.err;
+        EXPECT_EQ(home.Files(), before) << c.arguments[0];
+        if (!c.output.empty()) {
+            EXPECT_FALSE(test::Exists(c.output)) << c.arguments[0];
+        }
+    }
+}
+
+// Control characters from a file, or in its name, never reach her terminal
+// as they are: they would write her clipboard, retitle or clear the screen.
+TEST(ImportCommand, ControlCharactersAreShownEscaped) {
+    Home home;
+    home.WriteHer();
+    const std::string evil = "\x1B]52;c;aGk=\x07\x1B[2J";
+    test::WriteBytes(home.dir.File("list.txt"), evil + "\n2023-01-05\n");
+    test::WriteBytes(home.dir.File("in" + evil + ".txt"), "2023-05-10\n");
+    struct Case {
+        std::string file;
+        int exitCode;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {home.dir.File("list.txt"), 1, "\\x1B]52;c;aGk=\\x07\\x1B[2J"},
+        {home.dir.File("in" + evil + ".txt"), 1, "in\\x1B]52;c;aGk=\\x07\\x1B[2J.txt"},
+    };
+    for (const Case& c : cases) {
+        const auto result = home.Run({"import", c.file});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_NE((result.out + result.err).find(c.shown), std::string::npos)
+            << result.out << result.err;
+        for (const std::string& output : {result.out, result.err}) {
+            EXPECT_EQ(output.find_first_of("\x1B\x07"), std::string::npos) << output;
+        }
+    }
+}
+
 // The program on a terminal: what it printed and its exit code, after
 // `answer` was typed at its question.
 struct TerminalRun {

@@ -222,28 +222,52 @@ TEST(OneInstance, TheLockOfAKilledInstanceIsTakenOver) {
     ExpectEveryKey(home.Settings(), 0);  // a full instance ran and saved
 }
 
-// The window holds her data and writes it at its close: an import from the
-// command line waits until it is closed, while an export reads the files as
-// last saved.
-TEST(OneInstance, AnImportIsRefusedWhileTheWindowRunsAndAnExportIsNot) {
+// The window holds her data and writes it at its close: while it runs, every
+// command on her data refuses (an export or a sheet made from the files
+// would leave out what the window has not saved yet), and the reminder is
+// left to the window.
+TEST(OneInstance, EveryCommandOnHerDataWaitsWhileTheWindowRuns) {
     Home home;
     test::WriteBytes(home.Settings(), "[date]\r\n0=45000\r\ncount=1\r\n");
     test::WriteBytes(home.dir.File("starts.txt"), "2023-04-12\n");
     test::ProcessOptions options;
-    options.setEnv = {{"XDG_DATA_HOME", home.dir.Path()}};
+    options.setEnv = {{"XDG_DATA_HOME", home.dir.Path()},
+                      {"XDG_STATE_HOME", home.dir.File("state")}};
     const std::string before = test::ReadBytes(home.Settings());
 
     Program window(home.dir.Path());
     ASSERT_TRUE(window.WaitUntilCatches(SIGTERM));
-    const auto refused =
-        test::RunProcess({PIMVESK_EXE, "import", home.dir.File("starts.txt"), "--yes"}, options);
-    EXPECT_EQ(refused.exitCode, 1) << refused.err;
-    EXPECT_NE(refused.err.find("ウィンドウが開いています"), std::string::npos) << refused.err;
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* said;
+        std::string output;  // a file the command would write
+    };
+    const Case cases[] = {
+        {{"import", home.dir.File("starts.txt"), "--yes"}, 1, "ウィンドウが開いています", ""},
+        {{"export", home.dir.File("out.csv")},
+         1,
+         "ウィンドウが開いています",
+         home.dir.File("out.csv")},
+        {{"report", home.dir.File("sheet.pdf")},
+         1,
+         "ウィンドウが開いています",
+         home.dir.File("sheet.pdf")},
+        {{"remind"}, 0, "ウィンドウが知らせます", home.dir.File("state/pimvesk/reminded")},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> command = {PIMVESK_EXE};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = test::RunProcess(command, options);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments[0] << "\n" << result.err;
+        EXPECT_NE((result.out + result.err).find(c.said), std::string::npos)
+            << c.arguments[0] << "\n"
+            << result.out << result.err;
+        if (!c.output.empty()) {
+            EXPECT_FALSE(test::Exists(c.output)) << c.arguments[0];
+        }
+    }
     EXPECT_EQ(test::ReadBytes(home.Settings()), before);
-    const auto exported =
-        test::RunProcess({PIMVESK_EXE, "export", home.dir.File("out.csv")}, options);
-    EXPECT_EQ(exported.exitCode, 0) << exported.err;
-    EXPECT_NE(test::ReadBytes(home.dir.File("out.csv")).find("2023-03-15,1"), std::string::npos);
 
     window.Send(SIGTERM);
     EXPECT_EQ(window.WaitForExit(), 0);
@@ -251,6 +275,10 @@ TEST(OneInstance, AnImportIsRefusedWhileTheWindowRunsAndAnExportIsNot) {
         test::RunProcess({PIMVESK_EXE, "import", home.dir.File("starts.txt"), "--yes"}, options);
     EXPECT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(Stored(home.Settings(), "date", "1"), "45028");
+    const auto exported =
+        test::RunProcess({PIMVESK_EXE, "export", home.dir.File("out.csv")}, options);
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_NE(test::ReadBytes(home.dir.File("out.csv")).find("2023-04-12,1"), std::string::npos);
 }
 
 }  // namespace

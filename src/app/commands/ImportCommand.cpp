@@ -1,8 +1,6 @@
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCommandLineParser>
-#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -10,22 +8,12 @@
 #include "app/commands/Command.h"
 #include "exchange/Import.h"
 #include "platform/Error.h"
-#include "platform/InstanceLock.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
 
 namespace pimvesk {
 
 namespace {
-
-// mkdir -p, private to her, as the window makes the home.
-void MakeHome(const std::string& home) {
-    for (size_t slash = home.find('/', 1); slash != std::string::npos;
-         slash = home.find('/', slash + 1)) {
-        ::mkdir(home.substr(0, slash).c_str(), 0700);
-    }
-    ::mkdir(home.c_str(), 0700);
-}
 
 // Asks on the terminal; false for anything but yes, and without a terminal.
 bool AskYes() {
@@ -60,15 +48,13 @@ int RunImportCommand(const CommandContext& context) {
     }
     const std::string source = parser.positionalArguments().front().toLocal8Bit().toStdString();
 
-    MakeHome(context.home);
     // The window holds her data in memory and writes it at close: an import
     // now would be overwritten, so it waits until the window is closed.
-    const InstanceLock lock(context.home + ".lock");
-    if (lock.Result() == InstanceLock::State::kTakenByAnother) {
-        PrintError(
-            "pimvesk import: PimVesk のウィンドウが開いています。ウィンドウを閉じてから読み込むか、"
-            "ウィンドウの「データ」ページから読み込んでください");
-        return kExitFailed;
+    const auto lock = LockHome(context, HomeUse::kWrites);
+    if (!MayRun(*lock)) {
+        return RefuseWithoutLock(
+            *lock, context, "import",
+            "ウィンドウを閉じてから読み込むか、ウィンドウの「データ」ページから読み込んでください");
     }
 
     VeskState state;
