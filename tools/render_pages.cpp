@@ -20,7 +20,9 @@
 #include "store/Memos.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
+#include "ui/DataPage.h"
 #include "ui/Fonts.h"
+#include "ui/StatsPage.h"
 #include "ui/UiText.h"
 #include "ui/memo.h"
 #include "ui/veskForm.h"
@@ -99,11 +101,12 @@ int main(int argc, char** argv) {
     form.show();
     QApplication::processEvents();
     bool ok = true;
-    const std::pair<const char*, QWidget*> pages[] = {{"calendar", form.CalendarTab},
-                                                      {"details", form.MoreTab},
-                                                      {"options", form.OptionTab},
-                                                      {"stats", form.StatsTab},
-                                                      {"data", form.DataTab}};
+    const std::pair<const char*, QWidget*> pages[] = {
+        {"calendar", form.CalendarTab},
+        {"details", form.MoreTab},
+        {"options", form.OptionTab},
+        {"stats", static_cast<QWidget*>(form.StatsTab)},
+        {"data", static_cast<QWidget*>(form.DataTab)}};
     for (const auto& [name, tab] : pages) {
         const int page = form.PageControl1->indexOf(tab);
         form.PageControl1->setCurrentIndex(page);
@@ -116,7 +119,7 @@ int main(int argc, char** argv) {
     // The data page with the reminder on, as she would set it (shown only: the
     // sample's settings keep it off, so that nothing here notifies).
     form.S.Extra.Remind = true;
-    form.ShowExtraSettings();
+    form.DataTab->ShowExtraSettings();
     form.PageControl1->setCurrentWidget(form.DataTab);
     QApplication::processEvents();
     ok = Save(&form, out + "/data.png") && ok;
@@ -134,10 +137,10 @@ int main(int argc, char** argv) {
     }
     // The calendar once more with 記号を表示 on.
     form.PageControl1->setCurrentIndex(0);
-    form.MarksCheck->setChecked(true);
+    form.DataTab->MarksCheck->setChecked(true);
     QApplication::processEvents();
     ok = Save(&form, out + "/calendar-marks.png") && ok;
-    form.MarksCheck->setChecked(false);
+    form.DataTab->MarksCheck->setChecked(false);
     form.S.ViewDate = Today();
     memoForm.show();
     QApplication::processEvents();

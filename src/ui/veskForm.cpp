@@ -6,17 +6,22 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <ctime>
 
+#include "exchange/Backups.h"
 #include "platform/Error.h"
 #include "platform/IntText.h"
 #include "store/Memos.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
+#include "ui/CellGrid.h"
 #include "ui/ColorShape.h"
+#include "ui/DataPage.h"
 #include "ui/DayWatch.h"
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
+#include "ui/StatsPage.h"
 #include "ui/UiText.h"
 #include "ui/memo.h"
 
@@ -35,8 +40,8 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
     CalendarTab = new QWidget;
     MoreTab = new QWidget;
     OptionTab = new QWidget;
-    StatsTab = new QWidget;
-    DataTab = new QWidget;
+    StatsTab = new StatsPage(S);
+    DataTab = new DataPage(S, *this);
     PageControl1->addTab(CalendarTab, "カレンダー");
     PageControl1->addTab(MoreTab, "詳細");
     PageControl1->addTab(OptionTab, "設定");
@@ -48,8 +53,6 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
     BuildCalendarTab();
     BuildMoreTab();
     BuildOptionTab();
-    BuildStatsTab();
-    BuildDataTab();
     PageControl1->setCurrentWidget(CalendarTab);
 
     S.Today = S.EntryDate = S.ViewDate = 0;
@@ -110,8 +113,8 @@ void TForm1::FormCreate() {
         }
         ShowColorShapes();
     });
-    step([&] { ShowExtraSettings(); });
-    step([&] { FillBackupList(); });
+    step([&] { DataTab->ShowExtraSettings(); });
+    step([&] { DataTab->FillBackupList(); });
     step([&] {
         S.MonthCells = BuildMonthGrid(S.ViewDate);
         RefreshCalendar();
@@ -190,11 +193,37 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!reminderChecked_) {
         reminderChecked_ = true;
-        QTimer::singleShot(0, this, [this] { Guarded(this, [this] { RemindIfDue(); }); });
+        QTimer::singleShot(0, this, [this] { Guarded(this, [this] { DataTab->RemindIfDue(); }); });
     }
     if (!startupReported_ && !startupReport_.Empty()) {
         startupReported_ = true;
         QTimer::singleShot(0, this, [this] { ShowStartupProblems(); });
+    }
+}
+
+LoadReport TForm1::ShowChangedData(bool settingsTaken) {
+    if (settingsTaken) {
+        ShowAllSettings();
+    }
+    FillPastBox();
+    RefreshCycle();
+    LoadReport report;
+    LoadMonthMemos(S, report);
+    RefreshCalendar();
+    return report;
+}
+
+void TForm1::CalendarLookChanged() {
+    CalendarGrid->update();
+}
+
+void TForm1::BackUpOnClose() {
+    try {
+        BackUpHome(HomeFilesFor(S.IniPath), BackupsFolderOf(S.IniPath), std::time(nullptr));
+    } catch (const std::exception& error) {
+        // Her data is saved; only the extra copy is missing, and she is told.
+        ShowErrorBox(this,
+                     "自動バックアップを作れませんでした\n" + QString::fromUtf8(error.what()));
     }
 }
 

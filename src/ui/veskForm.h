@@ -8,12 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "model/CycleStats.h"
 #include "store/LoadReport.h"
 #include "store/VeskState.h"
+#include "ui/PageHost.h"
 
 class QButtonGroup;
-class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -28,14 +27,16 @@ namespace pimvesk {
 class CellGrid;
 class ClickLabel;
 class ColorShape;
-class CycleChartView;
 class CycleListBox;
+class DataPage;
 class DayWatch;
+class StatsPage;
 class TMemoForm;
 
 // The main window: the three pages, the state record and their handlers. The
-// handlers are thin: they parse, call the core on `S`, and refresh.
-class TForm1 : public QWidget {
+// handlers are thin: they parse, call the core on `S`, and refresh. The pages
+// PimVesk adds are classes of their own that tell it what they changed.
+class TForm1 : public QWidget, public PageHost {
 public:
     // `programPath` is where the program file would lie; the settings file and
     // the memo directory are derived from it. Runs FormCreate.
@@ -98,43 +99,18 @@ public:
     void SaveOptionButtonClick();
     void AboutClick();
 
-    // Statistics page: brings the figures and the chart up to date with the
-    // starts, the average and today; while the page is not shown, when it is.
-    void RefreshStats();
-    void StatsChartPaint(QPainter& painter, const QRect& rect);
-    void SavePdfButtonClick();
-    void PrintButtonClick();
-
-    // Data page: shows the extra settings in its controls (start-up, and after
-    // a change from elsewhere).
-    void ShowExtraSettings();
-    void MarksCheckClick();
-    // The reminder before her next period: switched on, the autostart entry
-    // that runs `pimvesk remind` at login is written; off, it is removed.
-    void RemindCheckClick();
-    void RemindDaysChange();
-    // Shows the reminder from the window when it is due and has not been shown
-    // today (by the window or by `pimvesk remind`).
-    void RemindIfDue();
-
     // The local date changed while the window is open (midnight): today's
     // frame, the day the Details spin fields start from and the reminder
     // follow it; spin fields she has changed or is at stay as they are.
     void DayChanged(TDateTime today);
-    // Data page: export, import, and the automatic backups.
-    void ExportButtonClick();
-    void ImportButtonClick();
-    void RestoreMergeButtonClick();
-    void RestoreReplaceButtonClick();
-    void FillBackupList();
 
     // The frame.
     QTabWidget* PageControl1 = nullptr;
     QWidget* CalendarTab = nullptr;
     QWidget* MoreTab = nullptr;
     QWidget* OptionTab = nullptr;
-    QWidget* StatsTab = nullptr;  // 統計
-    QWidget* DataTab = nullptr;   // データ
+    StatsPage* StatsTab = nullptr;  // 統計
+    DataPage* DataTab = nullptr;    // データ
 
     // Calendar page.
     QWidget* CalendarImage = nullptr;
@@ -172,31 +148,8 @@ public:
     std::array<QLineEdit*, 5> CategoryEdits{};    // Edit1 .. Edit5
     std::array<ColorShape*, 5> CategoryShapes{};  // Shape1 .. Shape5
 
-    // Statistics page. The values of 周期の数, 平均, 中央値, 最短, 最長,
-    // ばらつき（標準偏差）, 直近6周期の平均, in that order.
-    std::array<QLabel*, 7> StatValueLabels{};
-    QLabel* CycleDayLabel = nullptr;
-    QLabel* NextStartLabel = nullptr;
-    CycleChartView* StatsChart = nullptr;
-    QLabel* StatsMissingLabel = nullptr;  // in the chart's place when there is no cycle
-    QSpinBox* SheetMonthsUD = nullptr;    // months of calendars on the sheet
-    QPushButton* SavePdfButton = nullptr;
-    QPushButton* PrintButton = nullptr;
-
-    // Data page.
-    QGroupBox* DataOptionsGroup = nullptr;  // the options the additions bring
-    QCheckBox* MarksCheck = nullptr;        // 記号を表示
-    QCheckBox* RemindCheck = nullptr;       // 生理予定日の前に知らせる
-    QSpinBox* RemindDaysUD = nullptr;       // how many days before, 1 to 7
-
     // Watches the local date; tests give it their own clock.
     DayWatch* DayWatcher = nullptr;
-    QPushButton* ExportButton = nullptr;
-    QPushButton* ImportButton = nullptr;
-    QListWidget* BackupList = nullptr;  // newest first; each item's data is its path
-    QPushButton* RestoreMergeButton = nullptr;
-    QPushButton* RestoreReplaceButton = nullptr;
-
     TMemoForm* MemoForm = nullptr;
 
 protected:
@@ -207,17 +160,14 @@ private:
     void BuildCalendarTab();
     void BuildMoreTab();
     void BuildOptionTab();
-    void BuildStatsTab();
-    void BuildDataTab();
-    void BuildReminderOption();
     void ShowStartupProblems();
     // The eleven colour squares of the options page, from the state.
     void ShowColorShapes();
-    // Data page: brings every page up to date after an import or a restore.
-    void ShowImported(bool settingsTaken);
-    LoadReport BringPagesUpToDate(bool settingsTaken);
+    // What the pages PimVesk adds tell the window.
+    LoadReport ShowChangedData(bool settingsTaken) override;
+    void CalendarLookChanged() override;
+    // The options page's controls from the state, after her data was replaced.
     void ShowAllSettings();
-    void ImportFrom(const std::string& path);
     // At the close, after a save that landed: a backup when the data changed.
     void BackUpOnClose();
     // Brings MonthCells and the page in line with ViewDate after a month
@@ -232,13 +182,9 @@ private:
 
     std::string programPath_;
     LoadReport startupReport_;
-    CycleStatistics stats_;               // as the statistics page shows them
-    std::vector<TDateTime> statsStarts_;  // the starts they come from, ascending
-    bool statsStale_ = true;              // changed while the page was not shown
     bool startupReported_ = false;
     bool closing_ = false;
     bool shutdown_ = false;
-    bool reminderSending_ = false;
     bool reminderChecked_ = false;
 };
 

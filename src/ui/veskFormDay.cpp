@@ -2,6 +2,8 @@
 #include <QSpinBox>
 
 #include "platform/DateTime.h"
+#include "ui/DataPage.h"
+#include "ui/StatsPage.h"
 #include "ui/veskForm.h"
 
 namespace pimvesk {
@@ -27,9 +29,9 @@ void TForm1::DayChanged(TDateTime today) {
         S.EntryDate = S.Today;
         ShowEntryDate();
     }
-    RefreshCalendar();  // today's frame
-    RefreshStats();     // the day of her cycle and the days to the next start
-    RemindIfDue();
+    RefreshCalendar();    // today's frame
+    StatsTab->Refresh();  // the day of her cycle and the days to the next start
+    DataTab->RemindIfDue();
 }
 
 }  // namespace pimvesk

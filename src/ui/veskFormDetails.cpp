@@ -12,6 +12,7 @@
 #include "ui/CycleListBox.h"
 #include "ui/DayText.h"
 #include "ui/Guard.h"
+#include "ui/StatsPage.h"
 #include "ui/UiText.h"
 #include "ui/veskForm.h"
 
@@ -205,7 +206,7 @@ void TForm1::FillCurrentBox(TDateTime start, int32_t count) {
 }
 
 void TForm1::RefreshCycle() {
-    RefreshStats();
+    StatsTab->Refresh();
     AveEdit->setText(QString::number(S.AverageDays));
     if (S.Periods.empty()) {
         return;
@@ -234,7 +235,7 @@ void TForm1::AddButtonClick() {
         AveEdit->setText(QString::number(S.AverageDays));
     }
     FillFutureBox();
-    RefreshStats();
+    StatsTab->Refresh();
 }
 
 void TForm1::DeleteButtonClick() {
@@ -253,7 +254,7 @@ void TForm1::DeleteButtonClick() {
         AveEdit->setText(QString::number(S.AverageDays));
     }
     FillFutureBox();
-    RefreshStats();
+    StatsTab->Refresh();
 }
 
 void TForm1::AveEditChange() {

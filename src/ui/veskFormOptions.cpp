@@ -218,6 +218,26 @@ void TForm1::SaveOptionButtonClick() {
     SaveMonthMemos(S);
 }
 
+void TForm1::ShowAllSettings() {
+    const QSignalBlocker items(AverageItems);
+    const QSignalBlocker average(FixAveEdit);
+    const QSignalBlocker ovulation(FixOvuEdit);
+    const QSignalBlocker period(FixPeriodEdit);
+    if (S.FixedAverage) {
+        FixAveEdit->setText(QString::number(S.AverageDays));
+    }
+    AverageItems->button(S.FixedAverage ? 1 : 0)->setChecked(true);
+    FixAveEdit->setEnabled(S.FixedAverage);
+    AveEdit->setEnabled(!S.FixedAverage);
+    FixOvuEdit->setText(QString::number(S.OvulationDay));
+    FixPeriodEdit->setText(QString::number(S.PeriodDays));
+    for (size_t k = 0; k < 5; ++k) {
+        const QSignalBlocker name(CategoryEdits[k]);
+        CategoryEdits[k]->setText(FromCp932(S.CategoryNames[k]));
+    }
+    ShowColorShapes();
+}
+
 void TForm1::AboutClick() {
     CurrentDialogs().ShowMessage(this, "ぴむべ～すく ばーじょん " + FromCp932(S.Version));
 }

@@ -24,6 +24,7 @@
 #include "ui/ColorShape.h"
 #include "ui/Contrast.h"
 #include "ui/CycleListBox.h"
+#include "ui/DataPage.h"
 #include "ui/memo.h"
 
 namespace pimvesk {
@@ -95,7 +96,7 @@ TEST(ControlNames, EachControlIsNamedInJapaneseWithItsRole) {
         {form.DateShape, {"日付の色 #000000", QAccessible::Button}},
         {form.CategoryEdits[0], {"メモの種類 1", QAccessible::EditableText}},
         {form.CategoryEdits[4], {"メモの種類 5", QAccessible::EditableText}},
-        {form.MarksCheck, {"記号を表示", QAccessible::CheckBox}},
+        {form.DataTab->MarksCheck, {"記号を表示", QAccessible::CheckBox}},
     };
     const struct {
         ColorShape* shape;

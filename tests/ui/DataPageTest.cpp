@@ -20,6 +20,7 @@
 #include "platform/DateTime.h"
 #include "store/IniFile.h"
 #include "store/Memos.h"
+#include "ui/DataPage.h"
 #include "ui/UiText.h"
 
 namespace pimvesk {
@@ -74,7 +75,7 @@ TEST_F(DataPage, ExportsWhatSheSeesInTheFormatSheChose) {
     TForm1& form = StartOnData();
     form.S.Periods.push_back(45056);  // added in this session, not yet saved
     fixture.dialogs.saveFileAnswers = {QString::fromStdString(outside.File("all.json"))};
-    Click(form.ExportButton);
+    Click(form.DataTab->ExportButton);
 
     ASSERT_EQ(fixture.dialogs.saveFileFilters.size(), 1);
     EXPECT_TRUE(fixture.dialogs.saveFileFilters[0].contains("*.csv"));
@@ -91,7 +92,7 @@ TEST_F(DataPage, ExportsWhatSheSeesInTheFormatSheChose) {
     EXPECT_TRUE(fixture.dialogs.messages[0].startsWith("書き出しました"));
 
     // A cancelled dialog writes nothing.
-    Click(form.ExportButton);
+    Click(form.DataTab->ExportButton);
     EXPECT_EQ(fixture.dialogs.messages.size(), 1);
 }
 
@@ -107,7 +108,7 @@ TEST_F(DataPage, ImportShowsTheSummaryThenBringsThePagesUpToDate) {
     // She reads the summary and cancels: nothing changes.
     fixture.dialogs.openPathAnswers = {QString::fromStdString(outside.File("drip.csv"))};
     fixture.dialogs.confirmAnswers = {false};
-    Click(form.ImportButton);
+    Click(form.DataTab->ImportButton);
     ASSERT_EQ(fixture.dialogs.confirmations.size(), 1);
     const QString summary = fixture.dialogs.confirmations[0];
     EXPECT_TRUE(summary.contains("drip の CSV")) << summary.toStdString();
@@ -120,7 +121,7 @@ TEST_F(DataPage, ImportShowsTheSummaryThenBringsThePagesUpToDate) {
     // Then she goes ahead.
     fixture.dialogs.openPathAnswers = {QString::fromStdString(outside.File("drip.csv"))};
     fixture.dialogs.confirmAnswers = {true};
-    Click(form.ImportButton);
+    Click(form.DataTab->ImportButton);
     EXPECT_TRUE(fixture.dialogs.errors.isEmpty())
         << fixture.dialogs.errors.join("\n").toStdString();
     EXPECT_EQ(form.PastBox->count(), 4);
@@ -130,7 +131,7 @@ TEST_F(DataPage, ImportShowsTheSummaryThenBringsThePagesUpToDate) {
     std::string text;
     EXPECT_EQ(FindMemo(form.S.Memos, today, text), 0);  // the month shown has the memo
     EXPECT_EQ(text, J("腹痛"));
-    EXPECT_EQ(form.BackupList->count(), 1) << "the home was backed up before the import";
+    EXPECT_EQ(form.DataTab->BackupList->count(), 1) << "the home was backed up before the import";
 }
 
 TEST_F(DataPage, ABackupIntoAFreshWindowBringsItsSettingsToTheOptionsPage) {
@@ -146,7 +147,7 @@ TEST_F(DataPage, ABackupIntoAFreshWindowBringsItsSettingsToTheOptionsPage) {
     TForm1& form = StartOnData();
     fixture.dialogs.openPathAnswers = {QString::fromStdString(outside.File("backup.json"))};
     fixture.dialogs.confirmAnswers = {true};
-    Click(form.ImportButton);
+    Click(form.DataTab->ImportButton);
     EXPECT_TRUE(fixture.dialogs.confirmations.value(0).contains("設定"));
     EXPECT_TRUE(form.S.FixedAverage);
     EXPECT_EQ(form.S.AverageDays, 31);
@@ -169,7 +170,7 @@ TEST_F(DataPage, BadInputShowsWhyAndChangesNothing) {
     TForm1& form = StartOnData();
     const std::string before = Files(fixture.dir.Path());
     fixture.dialogs.openPathAnswers = {QString::fromStdString(outside.File("list.txt"))};
-    Click(form.ImportButton);
+    Click(form.DataTab->ImportButton);
     ASSERT_EQ(fixture.dialogs.errors.size(), 1);
     EXPECT_TRUE(fixture.dialogs.errors[0].contains("2 行目"))
         << fixture.dialogs.errors[0].toStdString();
@@ -181,7 +182,7 @@ TEST_F(DataPage, AClosingAfterAChangeLeavesABackup) {
     WriteHer();
     {
         TForm1& form = StartOnData();
-        EXPECT_EQ(form.BackupList->count(), 0);
+        EXPECT_EQ(form.DataTab->BackupList->count(), 0);
         ASSERT_TRUE(fixture.Close());
     }
     const std::string folder = BackupsFolderOf(fixture.SettingsPath());
@@ -201,7 +202,7 @@ TEST_F(DataPage, AClosingAfterAChangeLeavesABackup) {
     ASSERT_TRUE(fixture.Close());
     EXPECT_EQ(ListBackups(folder).size(), 2u);
     TForm1& again = fixture.Start();
-    EXPECT_EQ(again.BackupList->count(), 2);
+    EXPECT_EQ(again.DataTab->BackupList->count(), 2);
     EXPECT_TRUE(fixture.dialogs.errors.isEmpty());
 }
 
@@ -215,29 +216,30 @@ TEST_F(DataPage, RestoringABackupByMergingOrByReplacing) {
     // By mistake she deletes the first start, and adds another.
     form.S.Periods = {45028, 45100};
     form.FillPastBox();
-    ASSERT_EQ(form.BackupList->count(), 1);
-    test::ClickLine(form.BackupList, 0);
+    ASSERT_EQ(form.DataTab->BackupList->count(), 1);
+    test::ClickLine(form.DataTab->BackupList, 0);
 
     // Merging brings the deleted start back and keeps the new one.
     fixture.dialogs.confirmAnswers = {true};
-    Click(form.RestoreMergeButton);
+    Click(form.DataTab->RestoreMergeButton);
     EXPECT_EQ(form.S.Periods, (std::vector<TDateTime>{45000, 45028, 45100}));
 
     // Replacing, after she confirms, puts the backup's data in place; what
     // she had is backed up first.
-    test::ClickLine(form.BackupList, form.BackupList->count() - 1);  // the oldest: A
-    const int backupsBefore = form.BackupList->count();
+    test::ClickLine(form.DataTab->BackupList,
+                    form.DataTab->BackupList->count() - 1);  // the oldest: A
+    const int backupsBefore = form.DataTab->BackupList->count();
     fixture.dialogs.confirmAnswers = {false};
-    Click(form.RestoreReplaceButton);
+    Click(form.DataTab->RestoreReplaceButton);
     EXPECT_EQ(form.S.Periods.size(), 3u) << "cancelled";
     fixture.dialogs.confirmAnswers = {true};
-    Click(form.RestoreReplaceButton);
+    Click(form.DataTab->RestoreReplaceButton);
     EXPECT_TRUE(fixture.dialogs.confirmButtons.contains("置き換える"));
     EXPECT_TRUE(fixture.dialogs.errors.isEmpty())
         << fixture.dialogs.errors.join("\n").toStdString();
     EXPECT_EQ(form.S.Periods, (std::vector<TDateTime>{45000, 45028}));
     EXPECT_EQ(form.PastBox->count(), 2);
-    EXPECT_EQ(form.BackupList->count(), backupsBefore + 1);
+    EXPECT_EQ(form.DataTab->BackupList->count(), backupsBefore + 1);
     LoadReport warnings;
     EXPECT_EQ(ReadHome(HomeFilesFor(fixture.SettingsPath()), warnings).Starts,
               (std::vector<int32_t>{45000, 45028}));
@@ -254,7 +256,7 @@ TEST_F(DataPage, AnImportThatFailsPartWaySaysWhatLandedAndAnotherTryCompletesIt)
     fixture.faulty.FailFrom(test::FaultyFileSystem::kRename, 2, ENOSPC);  // the first lands
     fixture.dialogs.openPathAnswers = {QString::fromStdString(outside.File("sheet.csv"))};
     fixture.dialogs.confirmAnswers = {true};
-    Click(form.ImportButton);
+    Click(form.DataTab->ImportButton);
     ASSERT_EQ(fixture.dialogs.errors.size(), 1);
     const QString error = fixture.dialogs.errors[0];
     EXPECT_TRUE(error.contains("2023_2.pim に書き込めません")) << error.toStdString();
@@ -265,7 +267,7 @@ TEST_F(DataPage, AnImportThatFailsPartWaySaysWhatLandedAndAnotherTryCompletesIt)
     fixture.faulty.Heal();
     fixture.dialogs.openPathAnswers = {QString::fromStdString(outside.File("sheet.csv"))};
     fixture.dialogs.confirmAnswers = {true};
-    Click(form.ImportButton);
+    Click(form.DataTab->ImportButton);
     ASSERT_EQ(fixture.dialogs.confirmations.size(), 2);
     EXPECT_TRUE(fixture.dialogs.confirmations[1].contains("すでにある記録（重複）: 1"))
         << fixture.dialogs.confirmations[1].toStdString();

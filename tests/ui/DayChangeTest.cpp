@@ -16,6 +16,7 @@
 #include "support/FakeNotices.h"
 #include "support/FormFixture.h"
 #include "ui/DayWatch.h"
+#include "ui/StatsPage.h"
 
 namespace pimvesk {
 namespace {
@@ -116,14 +117,14 @@ TEST(StatsPage, TheDayOfHerCycleAndTheDaysLeftFollowMidnight) {
     TForm1& form = w.Start();
     form.PageControl1->setCurrentWidget(form.StatsTab);  // she has the page open
     form.DayWatcher->SetClock(ClockFrom(JustBeforeMidnight(evening)));
-    ASSERT_TRUE(form.CycleDayLabel->text().contains("10"));
-    ASSERT_TRUE(form.NextStartLabel->text().contains("2031/03/29"));
-    ASSERT_TRUE(form.NextStartLabel->text().contains("19"));
+    ASSERT_TRUE(form.StatsTab->CycleDayLabel->text().contains("10"));
+    ASSERT_TRUE(form.StatsTab->NextStartLabel->text().contains("2031/03/29"));
+    ASSERT_TRUE(form.StatsTab->NextStartLabel->text().contains("19"));
     ASSERT_TRUE(ReachesDay(form, evening.addDays(1)));
-    EXPECT_TRUE(form.CycleDayLabel->text().contains("11"))
-        << form.CycleDayLabel->text().toStdString();
-    EXPECT_TRUE(form.NextStartLabel->text().contains("18"))
-        << form.NextStartLabel->text().toStdString();
+    EXPECT_TRUE(form.StatsTab->CycleDayLabel->text().contains("11"))
+        << form.StatsTab->CycleDayLabel->text().toStdString();
+    EXPECT_TRUE(form.StatsTab->NextStartLabel->text().contains("18"))
+        << form.StatsTab->NextStartLabel->text().toStdString();
 }
 
 TEST(DayWatch, SleepsUntilMidnightAtMostAFewMinutes) {

@@ -22,6 +22,8 @@
 #include "support/FormFixture.h"
 #include "ui/ColorShape.h"
 #include "ui/CycleListBox.h"
+#include "ui/DataPage.h"
+#include "ui/StatsPage.h"
 #include "ui/memo.h"
 
 namespace pimvesk {
@@ -170,11 +172,13 @@ TEST(TabOrder, EveryPageInReadingOrder) {
         int index;
         QList<QWidget*> expected;
     };
-    const QList<QWidget*> stats = {form.SheetMonthsUD, form.SavePdfButton, form.PrintButton};
+    const QList<QWidget*> stats = {form.StatsTab->SheetMonthsUD, form.StatsTab->SavePdfButton,
+                                   form.StatsTab->PrintButton};
     // The restore buttons join once a backup is chosen, the number of days
     // once the reminder is on; a new home has neither.
-    const QList<QWidget*> data = {form.ExportButton, form.ImportButton, form.BackupList,
-                                  form.MarksCheck, form.RemindCheck};
+    const QList<QWidget*> data = {form.DataTab->ExportButton, form.DataTab->ImportButton,
+                                  form.DataTab->BackupList, form.DataTab->MarksCheck,
+                                  form.DataTab->RemindCheck};
     const Page pages[] = {{0, calendar}, {1, details}, {2, options}, {3, stats}, {4, data}};
     for (const Page& page : pages) {
         SCOPED_TRACE(page.index);
@@ -183,7 +187,8 @@ TEST(TabOrder, EveryPageInReadingOrder) {
     }
     // The pages PimVesk adds, whatever they hold: every control that takes
     // the focus is reached once, and Tab stays on the page.
-    for (QWidget* tab : {form.StatsTab, form.DataTab}) {
+    for (QWidget* tab :
+         {static_cast<QWidget*>(form.StatsTab), static_cast<QWidget*>(form.DataTab)}) {
         const int index = form.PageControl1->indexOf(tab);
         SCOPED_TRACE(index);
         const QList<QWidget*> seen = TabCycle(form, index);
@@ -201,7 +206,7 @@ TEST(TabOrder, EveryPageInReadingOrder) {
             }
         }
     }
-    EXPECT_TRUE(TabCycle(form, 4).contains(form.MarksCheck));
+    EXPECT_TRUE(TabCycle(form, 4).contains(form.DataTab->MarksCheck));
 }
 
 TEST(TabOrder, TheFixedAverageJoinsWhenItIsOn) {

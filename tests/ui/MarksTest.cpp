@@ -12,6 +12,7 @@
 #include "support/CalendarDriver.h"
 #include "support/FormFixture.h"
 #include "support/StoredSettings.h"
+#include "ui/DataPage.h"
 
 namespace pimvesk {
 namespace {
@@ -57,8 +58,8 @@ QRect FlagArea(const QRect& cell) {
 // Clicks 記号を表示 on the データ page, then comes back to the calendar.
 void ClickMarks(TForm1& form) {
     test::ShowPage(form, 4);
-    QTest::mouseClick(form.MarksCheck, Qt::LeftButton, {},
-                      QPoint(8, form.MarksCheck->height() / 2));
+    QTest::mouseClick(form.DataTab->MarksCheck, Qt::LeftButton, {},
+                      QPoint(8, form.DataTab->MarksCheck->height() / 2));
     test::ShowPage(form, 0);
 }
 
@@ -67,11 +68,11 @@ TEST(DayMarks, OffByDefaultAndTheCalendarLooksAsDesigned) {
     WriteAugust(fixture);
     TForm1& form = fixture.Start();
     EXPECT_FALSE(form.S.Extra.Marks);
-    EXPECT_FALSE(form.MarksCheck->isChecked());
-    EXPECT_EQ(form.MarksCheck->text(), QString::fromUtf8("記号を表示"));
+    EXPECT_FALSE(form.DataTab->MarksCheck->isChecked());
+    EXPECT_EQ(form.DataTab->MarksCheck->text(), QString::fromUtf8("記号を表示"));
     // In row 1 of the options group on the データ page.
-    EXPECT_EQ(form.MarksCheck->parentWidget(), form.DataOptionsGroup);
-    EXPECT_NEAR(form.MarksCheck->geometry().center().y(), 22 + 11, 4);
+    EXPECT_EQ(form.DataTab->MarksCheck->parentWidget(), form.DataTab->DataOptionsGroup);
+    EXPECT_NEAR(form.DataTab->MarksCheck->geometry().center().y(), 22 + 11, 4);
     test::ShowMonth(form, 2010, 8);
     const QImage image = GridImage(form);
     for (int day = 1; day <= 31; ++day) {
@@ -230,7 +231,7 @@ TEST(DayMarks, TheOptionIsStoredAndReadBack) {
     fixture.memo.reset();
     TForm1& again = fixture.Start();
     EXPECT_TRUE(again.S.Extra.Marks);
-    EXPECT_TRUE(again.MarksCheck->isChecked());
+    EXPECT_TRUE(again.DataTab->MarksCheck->isChecked());
     // The start-up that shows it stores nothing and leaves the box as read.
     ClickMarks(again);
     EXPECT_FALSE(again.S.Extra.Marks);
@@ -240,7 +241,7 @@ TEST(DayMarks, OnFromTheFileTheCalendarShowsThemAtStart) {
     test::FormFixture fixture;
     WriteAugust(fixture, "[extra]\r\nmarks=1\r\n");
     TForm1& form = fixture.Start();
-    EXPECT_TRUE(form.MarksCheck->isChecked());
+    EXPECT_TRUE(form.DataTab->MarksCheck->isChecked());
     test::ShowMonth(form, 2010, 8);
     const QImage image = GridImage(form);
     EXPECT_GT(CountPixels(image, SymbolArea(DayRect(form, 2)), form.S.DateColor), 3);

@@ -14,6 +14,7 @@
 #include "support/FakeNotices.h"
 #include "support/FormFixture.h"
 #include "support/StoredSettings.h"
+#include "ui/DataPage.h"
 
 namespace pimvesk {
 namespace {
@@ -64,11 +65,11 @@ TEST(ReminderOption, ShowsWhatIsStored) {
         Window w;
         test::WriteBytes(w.SettingsPath(), c.stored);
         TForm1& form = w.Start();
-        EXPECT_EQ(form.RemindCheck->isChecked(), c.checked) << c.stored;
-        EXPECT_EQ(form.RemindDaysUD->value(), c.days) << c.stored;
-        EXPECT_EQ(form.RemindDaysUD->isEnabled(), c.checked) << c.stored;
-        EXPECT_EQ(form.RemindDaysUD->minimum(), 1);
-        EXPECT_EQ(form.RemindDaysUD->maximum(), 7);
+        EXPECT_EQ(form.DataTab->RemindCheck->isChecked(), c.checked) << c.stored;
+        EXPECT_EQ(form.DataTab->RemindDaysUD->value(), c.days) << c.stored;
+        EXPECT_EQ(form.DataTab->RemindDaysUD->isEnabled(), c.checked) << c.stored;
+        EXPECT_EQ(form.DataTab->RemindDaysUD->minimum(), 1);
+        EXPECT_EQ(form.DataTab->RemindDaysUD->maximum(), 7);
         EXPECT_FALSE(test::Exists(w.AutostartEntry()));  // start-up writes nothing there
     }
 }
@@ -78,25 +79,25 @@ TEST(ReminderOption, OnWritesTheAutostartEntryOffRemovesItBothAreSaved) {
     TForm1& form = w.Start();
     form.PageControl1->setCurrentWidget(form.DataTab);
 
-    Click(form.RemindCheck);
+    Click(form.DataTab->RemindCheck);
     EXPECT_TRUE(form.S.Extra.Remind);
-    EXPECT_TRUE(form.RemindDaysUD->isEnabled());
+    EXPECT_TRUE(form.DataTab->RemindDaysUD->isEnabled());
     ASSERT_TRUE(test::Exists(w.AutostartEntry()));
     EXPECT_EQ(test::ReadBytes(w.AutostartEntry()), ReminderAutostartEntry());
 
-    form.RemindDaysUD->setFocus();
-    QTest::keyClick(form.RemindDaysUD, Qt::Key_Up);
-    QTest::keyClick(form.RemindDaysUD, Qt::Key_Up);
+    form.DataTab->RemindDaysUD->setFocus();
+    QTest::keyClick(form.DataTab->RemindDaysUD, Qt::Key_Up);
+    QTest::keyClick(form.DataTab->RemindDaysUD, Qt::Key_Up);
     EXPECT_EQ(form.S.Extra.RemindDays, 4);
     ASSERT_TRUE(w.Close());
     EXPECT_EQ(Stored(w.SettingsPath(), "extra", "remind"), "1");
     EXPECT_EQ(Stored(w.SettingsPath(), "extra", "reminddays"), "4");
 
     TForm1& again = w.Start();
-    EXPECT_TRUE(again.RemindCheck->isChecked());
-    Click(again.RemindCheck);
+    EXPECT_TRUE(again.DataTab->RemindCheck->isChecked());
+    Click(again.DataTab->RemindCheck);
     EXPECT_FALSE(again.S.Extra.Remind);
-    EXPECT_FALSE(again.RemindDaysUD->isEnabled());
+    EXPECT_FALSE(again.DataTab->RemindDaysUD->isEnabled());
     EXPECT_FALSE(test::Exists(w.AutostartEntry()));
     ASSERT_TRUE(w.Close());
     EXPECT_EQ(Stored(w.SettingsPath(), "extra", "remind"), "0");
@@ -107,12 +108,12 @@ TEST(ReminderOption, AnEntryThatCannotBeWrittenIsReportedAndTheChoiceKept) {
     Window w;
     test::WriteBytes(w.dir.File("config"), "a file where the folder would go");
     TForm1& form = w.Start();
-    Click(form.RemindCheck);
+    Click(form.DataTab->RemindCheck);
     ASSERT_EQ(w.dialogs.errors.size(), 1);
     EXPECT_TRUE(w.dialogs.errors[0].contains("書き込めません"))
         << w.dialogs.errors[0].toStdString();
     EXPECT_TRUE(form.S.Extra.Remind);
-    EXPECT_TRUE(form.RemindCheck->isChecked());
+    EXPECT_TRUE(form.DataTab->RemindCheck->isChecked());
 }
 
 TEST(WindowReminder, OnceThatDayWhenDue) {
@@ -126,7 +127,7 @@ TEST(WindowReminder, OnceThatDayWhenDue) {
     EXPECT_EQ(LastReminderDay(w.StateHome()), Today());
 
     // Changing the days or starting again the same day says nothing more.
-    w.form->RemindDaysUD->setValue(3);
+    w.form->DataTab->RemindDaysUD->setValue(3);
     ASSERT_TRUE(w.Close());
     w.Start();
     w.Settle();
@@ -149,11 +150,11 @@ TEST(WindowReminder, SwitchingItOnWhenDueNotifiesAtOnce) {
     test::WriteBytes(w.SettingsPath(), Settings(25, false, 2));  // due in 3 days
     TForm1& form = w.Start();
     w.Settle();
-    Click(form.RemindCheck);
+    Click(form.DataTab->RemindCheck);
     w.Settle();
     EXPECT_TRUE(w.notices.shown.isEmpty());  // 3 days away, with 2
-    form.RemindDaysUD->setFocus();
-    QTest::keyClick(form.RemindDaysUD, Qt::Key_Up);
+    form.DataTab->RemindDaysUD->setFocus();
+    QTest::keyClick(form.DataTab->RemindDaysUD, Qt::Key_Up);
     w.Settle();
     ASSERT_EQ(w.notices.shown.size(), 1);
     EXPECT_EQ(w.notices.shown[0].summary, "生理予定日まで あと 3 日");
@@ -170,7 +171,7 @@ TEST(WindowReminder, WithoutAServiceTheDayIsNotKeptAndTheNextCheckTriesAgain) {
     EXPECT_TRUE(w.dialogs.errors.isEmpty());  // no box for a desktop without notifications
 
     w.notices.answer.clear();
-    form.RemindDaysUD->setValue(3);
+    form.DataTab->RemindDaysUD->setValue(3);
     w.Settle();
     EXPECT_EQ(w.notices.shown.size(), 2);
     EXPECT_EQ(LastReminderDay(w.StateHome()), Today());

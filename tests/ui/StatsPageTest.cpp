@@ -15,6 +15,7 @@
 #include "support/PdfReader.h"
 #include "ui/ColorShape.h"
 #include "ui/CycleChartView.h"
+#include "ui/StatsPage.h"
 #include "ui/UiText.h"
 
 namespace pimvesk {
@@ -56,7 +57,7 @@ TForm1& StartOnStats(test::FormFixture& fixture) {
 
 QStringList Values(const TForm1& form) {
     QStringList values;
-    for (const QLabel* label : form.StatValueLabels) {
+    for (const QLabel* label : form.StatsTab->StatValueLabels) {
         values << label->text();
     }
     return values;
@@ -72,14 +73,14 @@ TEST(StatsPage, ShowsTheFiguresOfHerCyclesWithTheirLabels) {
     TForm1& form = StartOnStats(fixture);
     EXPECT_EQ(Values(form), (QStringList{"3", Utf("28.7 日"), Utf("29 日"), Utf("28 日"),
                                          Utf("29 日"), Utf("0.6 日"), Utf("—")}));
-    EXPECT_EQ(form.CycleDayLabel->text(), Utf("今日は周期の 15 日目"));
-    EXPECT_EQ(form.NextStartLabel->text(),
+    EXPECT_EQ(form.StatsTab->CycleDayLabel->text(), Utf("今日は周期の 15 日目"));
+    EXPECT_EQ(form.StatsTab->NextStartLabel->text(),
               Utf("次の生理予定日 ") + InDays(14) + Utf("（あと 14 日）"));
     // Each value stands beside its label.
     const char* labels[] = {
         "周期の数", "平均", "中央値", "最短", "最長", "ばらつき（標準偏差）", "直近6周期の平均"};
     for (size_t i = 0; i < 7; ++i) {
-        const QLabel* value = form.StatValueLabels[i];
+        const QLabel* value = form.StatsTab->StatValueLabels[i];
         QLabel* caption = nullptr;
         for (QLabel* label : form.StatsTab->findChildren<QLabel*>()) {
             if (label->text() == Utf(labels[i])) {
@@ -91,8 +92,8 @@ TEST(StatsPage, ShowsTheFiguresOfHerCyclesWithTheirLabels) {
         EXPECT_EQ(caption->geometry().right() + 1, value->geometry().left()) << labels[i];
         EXPECT_TRUE(value->isVisible()) << labels[i];
     }
-    EXPECT_TRUE(form.StatsChart->isVisible());
-    EXPECT_TRUE(form.StatsMissingLabel->isHidden());
+    EXPECT_TRUE(form.StatsTab->StatsChart->isVisible());
+    EXPECT_TRUE(form.StatsTab->StatsMissingLabel->isHidden());
 }
 
 TEST(StatsPage, SaysPlainlyWhatIsMissingWithFewerThanTwoStarts) {
@@ -132,16 +133,16 @@ TEST(StatsPage, SaysPlainlyWhatIsMissingWithFewerThanTwoStarts) {
         TForm1& form = StartOnStats(fixture);
         const auto starts = c.daysBefore.size();
         EXPECT_EQ(Values(form), c.values) << starts << " starts";
-        EXPECT_EQ(form.CycleDayLabel->text(), c.cycleDay) << starts << " starts";
-        EXPECT_EQ(form.NextStartLabel->text(), c.nextStart) << starts << " starts";
+        EXPECT_EQ(form.StatsTab->CycleDayLabel->text(), c.cycleDay) << starts << " starts";
+        EXPECT_EQ(form.StatsTab->NextStartLabel->text(), c.nextStart) << starts << " starts";
         if (c.missing != nullptr) {
-            EXPECT_TRUE(form.StatsMissingLabel->isVisible()) << starts << " starts";
-            EXPECT_TRUE(form.StatsMissingLabel->text().contains(Utf(c.missing)))
-                << form.StatsMissingLabel->text().toStdString();
-            EXPECT_FALSE(form.StatsChart->isVisible()) << starts << " starts";
+            EXPECT_TRUE(form.StatsTab->StatsMissingLabel->isVisible()) << starts << " starts";
+            EXPECT_TRUE(form.StatsTab->StatsMissingLabel->text().contains(Utf(c.missing)))
+                << form.StatsTab->StatsMissingLabel->text().toStdString();
+            EXPECT_FALSE(form.StatsTab->StatsChart->isVisible()) << starts << " starts";
         } else {
-            EXPECT_FALSE(form.StatsMissingLabel->isVisible()) << starts << " starts";
-            EXPECT_TRUE(form.StatsChart->isVisible()) << starts << " starts";
+            EXPECT_FALSE(form.StatsTab->StatsMissingLabel->isVisible()) << starts << " starts";
+            EXPECT_TRUE(form.StatsTab->StatsChart->isVisible()) << starts << " starts";
         }
         EXPECT_TRUE(fixture.dialogs.errors.isEmpty());
     }
@@ -154,8 +155,9 @@ TEST(StatsPage, FollowsTheStartsAndTheAverageWhereverSheChangesThem) {
     // She looks at the page after each change made on another one.
     const auto look = [&form](int back) {
         test::ShowPage(form, kStatsPage);
-        const QStringList seen = {form.StatValueLabels[0]->text(), form.StatValueLabels[1]->text(),
-                                  form.CycleDayLabel->text(), form.NextStartLabel->text()};
+        const QStringList seen = {
+            form.StatsTab->StatValueLabels[0]->text(), form.StatsTab->StatValueLabels[1]->text(),
+            form.StatsTab->CycleDayLabel->text(), form.StatsTab->NextStartLabel->text()};
         test::ShowPage(form, back);
         return seen;
     };
@@ -194,9 +196,9 @@ TEST(StatsPage, FollowsTheStartsAndTheAverageWhereverSheChangesThem) {
         QTest::mouseClick(form.DeleteButton, Qt::LeftButton);
     }
     test::ShowPage(form, kStatsPage);
-    EXPECT_EQ(form.StatValueLabels[0]->text(), "0");
-    EXPECT_TRUE(form.StatsMissingLabel->isVisible());
-    EXPECT_FALSE(form.StatsChart->isVisible());
+    EXPECT_EQ(form.StatsTab->StatValueLabels[0]->text(), "0");
+    EXPECT_TRUE(form.StatsTab->StatsMissingLabel->isVisible());
+    EXPECT_FALSE(form.StatsTab->StatsChart->isVisible());
     EXPECT_TRUE(fixture.dialogs.errors.isEmpty());
 }
 
@@ -206,10 +208,11 @@ TEST(StatsPage, AShownPageFollowsAtOnce) {
     test::FormFixture fixture;
     WriteStartsBeforeToday(fixture, {56, 28});
     TForm1& form = StartOnStats(fixture);
-    EXPECT_EQ(form.NextStartLabel->text(), Utf("次の生理予定日 ") + InDays(0) + Utf("（今日）"));
+    EXPECT_EQ(form.StatsTab->NextStartLabel->text(),
+              Utf("次の生理予定日 ") + InDays(0) + Utf("（今日）"));
     form.S.AverageDays = 30;
     form.RefreshCycle();
-    EXPECT_EQ(form.NextStartLabel->text(),
+    EXPECT_EQ(form.StatsTab->NextStartLabel->text(),
               Utf("次の生理予定日 ") + InDays(2) + Utf("（あと 2 日）"));
 }
 
@@ -262,7 +265,7 @@ std::vector<Bar> FindBars(const QImage& image, const QColor& color, int foot) {
 
 QImage ChartImage(TForm1& form) {
     test::ShowPage(form, kStatsPage);
-    return form.StatsChart->grab().toImage();
+    return form.StatsTab->StatsChart->grab().toImage();
 }
 
 TEST(StatsChart, BarsInHerPeriodColourStandInProportionWithTheMeanAsALine) {
@@ -370,11 +373,11 @@ void ExpectSheetOf(const std::string& pdf, int months) {
 TEST_F(StatsSheet, SavedAsPdfWhereSheChooses) {
     test::FormFixture fixture;
     TForm1& form = StartWithSheetData(fixture);
-    test::Retype(form.SheetMonthsUD, "2");
+    test::Retype(form.StatsTab->SheetMonthsUD, "2");
     const test::TempDir documents;
     const std::string pdf = documents.File("for the doctor.pdf");
     fixture.dialogs.saveFileAnswers.push_back(QString::fromStdString(pdf));
-    QTest::mouseClick(form.SavePdfButton, Qt::LeftButton);
+    QTest::mouseClick(form.StatsTab->SavePdfButton, Qt::LeftButton);
     ASSERT_EQ(fixture.dialogs.saveFileSuggestions.size(), 1);
     EXPECT_TRUE(fixture.dialogs.saveFileSuggestions.front().endsWith(".pdf"));
     EXPECT_TRUE(fixture.dialogs.errors.isEmpty())
@@ -391,7 +394,7 @@ TEST_F(StatsSheet, ACancelledSaveWritesNothingAndAFailedOneSaysWhy) {
     const test::TempDir documents;
     test::WriteBytes(documents.File("folder/keep"), "x");
     const std::string home = test::ListDirectory(fixture.dir.Path());
-    QTest::mouseClick(form.SavePdfButton, Qt::LeftButton);  // no answer: cancelled
+    QTest::mouseClick(form.StatsTab->SavePdfButton, Qt::LeftButton);  // no answer: cancelled
     EXPECT_TRUE(fixture.dialogs.errors.isEmpty());
 
     struct Case {
@@ -408,7 +411,7 @@ TEST_F(StatsSheet, ACancelledSaveWritesNothingAndAFailedOneSaysWhy) {
     for (const Case& c : cases) {
         fixture.dialogs.errors.clear();
         fixture.dialogs.saveFileAnswers.push_back(QString::fromStdString(c.path));
-        QTest::mouseClick(form.SavePdfButton, Qt::LeftButton);
+        QTest::mouseClick(form.StatsTab->SavePdfButton, Qt::LeftButton);
         ASSERT_EQ(fixture.dialogs.errors.size(), 1) << c.path;
         EXPECT_TRUE(fixture.dialogs.errors.front().contains(Utf(c.error)))
             << fixture.dialogs.errors.front().toStdString();
@@ -422,11 +425,11 @@ TEST_F(StatsSheet, ACancelledSaveWritesNothingAndAFailedOneSaysWhy) {
 TEST_F(StatsSheet, PrintedThroughThePreviewWithTheSamePainting) {
     test::FormFixture fixture;
     TForm1& form = StartWithSheetData(fixture);
-    test::Retype(form.SheetMonthsUD, "3");
+    test::Retype(form.StatsTab->SheetMonthsUD, "3");
     const test::TempDir documents;
     const std::string pdf = documents.File("printed.pdf");
     fixture.dialogs.printTo = QString::fromStdString(pdf);
-    QTest::mouseClick(form.PrintButton, Qt::LeftButton);
+    QTest::mouseClick(form.StatsTab->PrintButton, Qt::LeftButton);
     EXPECT_EQ(fixture.dialogs.printPreviews, 1);
     EXPECT_TRUE(fixture.dialogs.errors.isEmpty());
     ExpectSheetOf(pdf, 3);

@@ -8,12 +8,13 @@
 #include "desktop/Autostart.h"
 #include "desktop/Reminder.h"
 #include "desktop/XdgHomes.h"
+#include "store/VeskState.h"
+#include "ui/DataPage.h"
 #include "ui/Guard.h"
-#include "ui/veskForm.h"
 
 namespace pimvesk {
 
-void TForm1::BuildReminderOption() {
+void DataPage::BuildReminderOption() {
     // The second row of the options group.
     RemindCheck = new QCheckBox("生理予定日の前に知らせる", DataOptionsGroup);
     RemindCheck->setGeometry(16, 50, 200, 21);
@@ -33,7 +34,7 @@ void TForm1::BuildReminderOption() {
     daysLabel->setBuddy(RemindDaysUD);
 }
 
-void TForm1::RemindCheckClick() {
+void DataPage::RemindCheckClick() {
     const bool on = RemindCheck->isChecked();
     // Her choice stands even when the entry cannot be written: the window
     // still reminds her while it is open, and the box says what failed.
@@ -47,12 +48,12 @@ void TForm1::RemindCheckClick() {
     }
 }
 
-void TForm1::RemindDaysChange() {
+void DataPage::RemindDaysChange() {
     S.Extra.RemindDays = RemindDaysUD->value();
     RemindIfDue();
 }
 
-void TForm1::RemindIfDue() {
+void DataPage::RemindIfDue() {
     if (reminderSending_ || !S.Extra.Remind) {
         return;
     }

@@ -20,12 +20,12 @@
 #include "platform/Error.h"
 #include "store/Memos.h"
 #include "store/Settings.h"
-#include "ui/CellGrid.h"
-#include "ui/ColorShape.h"
+#include "store/VeskState.h"
+#include "ui/DataPage.h"
 #include "ui/Dialogs.h"
 #include "ui/Guard.h"
+#include "ui/PageHost.h"
 #include "ui/UiText.h"
-#include "ui/veskForm.h"
 
 namespace pimvesk {
 
@@ -47,28 +47,29 @@ std::string LocalPath(const QString& path) {
 
 }  // namespace
 
-void TForm1::BuildDataTab() {
-    ExportButton = PageButton("書き出し…", {16, 16, 121, 25}, DataTab);
+DataPage::DataPage(VeskState& state, PageHost& host, QWidget* parent)
+    : QWidget(parent), S(state), host_(host) {
+    ExportButton = PageButton("書き出し…", {16, 16, 121, 25}, this);
     connect(ExportButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { ExportButtonClick(); }); });
-    ImportButton = PageButton("読み込み…", {152, 16, 121, 25}, DataTab);
+    ImportButton = PageButton("読み込み…", {152, 16, 121, 25}, this);
     connect(ImportButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { ImportButtonClick(); }); });
 
-    auto* caption = new QLabel("自動バックアップ（閉じるときに、変更があれば作ります）", DataTab);
+    auto* caption = new QLabel("自動バックアップ（閉じるときに、変更があれば作ります）", this);
     caption->setGeometry(16, 52, 448, 17);
-    BackupList = new QListWidget(DataTab);
+    BackupList = new QListWidget(this);
     BackupList->setGeometry(16, 72, 448, 114);
     BackupList->setSelectionMode(QAbstractItemView::SingleSelection);
     BackupList->setAccessibleName("自動バックアップ");
-    RestoreMergeButton = PageButton("合わせて戻す…", {16, 194, 121, 25}, DataTab);
+    RestoreMergeButton = PageButton("合わせて戻す…", {16, 194, 121, 25}, this);
     connect(RestoreMergeButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { RestoreMergeButtonClick(); }); });
-    RestoreReplaceButton = PageButton("置き換えて戻す…", {152, 194, 121, 25}, DataTab);
+    RestoreReplaceButton = PageButton("置き換えて戻す…", {152, 194, 121, 25}, this);
     connect(RestoreReplaceButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { RestoreReplaceButtonClick(); }); });
 
-    DataOptionsGroup = new QGroupBox("オプション", DataTab);
+    DataOptionsGroup = new QGroupBox("オプション", this);
     DataOptionsGroup->setGeometry(16, 232, 448, 84);
     MarksCheck = new QCheckBox("記号を表示", DataOptionsGroup);
     MarksCheck->setGeometry(16, 22, 200, 22);
@@ -78,7 +79,7 @@ void TForm1::BuildDataTab() {
     BuildReminderOption();
 }
 
-void TForm1::ShowExtraSettings() {
+void DataPage::ShowExtraSettings() {
     const QSignalBlocker marksBlocker(MarksCheck);
     const QSignalBlocker checkBlocker(RemindCheck);
     const QSignalBlocker daysBlocker(RemindDaysUD);
@@ -88,12 +89,12 @@ void TForm1::ShowExtraSettings() {
     RemindDaysUD->setEnabled(S.Extra.Remind);
 }
 
-void TForm1::MarksCheckClick() {
+void DataPage::MarksCheckClick() {
     S.Extra.Marks = MarksCheck->isChecked();
-    CalendarGrid->update();
+    host_.CalendarLookChanged();
 }
 
-void TForm1::FillBackupList() {
+void DataPage::FillBackupList() {
     const QSignalBlocker blocker(BackupList);
     BackupList->clear();
     for (const BackupEntry& backup : ListBackups(BackupsFolderOf(S.IniPath))) {
@@ -112,7 +113,7 @@ void TForm1::FillBackupList() {
     RestoreReplaceButton->setEnabled(any);
 }
 
-void TForm1::ExportButtonClick() {
+void DataPage::ExportButtonClick() {
     const QString suggested =
         QDir::homePath() + "/pimvesk-" + QDate::currentDate().toString("yyyyMMdd") + ".csv";
     const QString path = CurrentDialogs().AskSaveFile(
@@ -134,7 +135,7 @@ void TForm1::ExportButtonClick() {
     CurrentDialogs().ShowMessage(this, text);
 }
 
-void TForm1::ImportFrom(const std::string& path) {
+void DataPage::ImportFrom(const std::string& path) {
     const ImportPlan plan = PrepareImport(path, S);
     const QString summary = QString::fromStdString(ImportSummary(plan));
     if (plan.ChangesNothing()) {
@@ -148,27 +149,27 @@ void TForm1::ImportFrom(const std::string& path) {
         RunImport(plan, S);
     } catch (const Error&) {
         // Part of it may have landed: the pages show what is there now.
-        BringPagesUpToDate(plan.Settings.has_value());
+        ShowChangedData(plan.Settings.has_value(), nullptr);
         throw;
     }
     ShowImported(plan.Settings.has_value());
 }
 
-void TForm1::ImportButtonClick() {
+void DataPage::ImportButtonClick() {
     const QString path = CurrentDialogs().AskOpenPath(this, "読み込み");
     if (!path.isEmpty()) {
         ImportFrom(LocalPath(path));
     }
 }
 
-void TForm1::RestoreMergeButtonClick() {
+void DataPage::RestoreMergeButtonClick() {
     QListWidgetItem* item = BackupList->currentItem();
     if (item != nullptr) {
         ImportFrom(LocalPath(item->data(Qt::UserRole).toString()));
     }
 }
 
-void TForm1::RestoreReplaceButtonClick() {
+void DataPage::RestoreReplaceButtonClick() {
     QListWidgetItem* item = BackupList->currentItem();
     if (item == nullptr) {
         return;
@@ -190,63 +191,31 @@ void TForm1::RestoreReplaceButtonClick() {
     try {
         ReplaceHome(backup, S);
     } catch (const Error&) {
-        BringPagesUpToDate(true);
+        ShowChangedData(true, nullptr);
         throw;
     }
     ShowImported(true);
 }
 
-void TForm1::ShowAllSettings() {
-    const QSignalBlocker items(AverageItems);
-    const QSignalBlocker average(FixAveEdit);
-    const QSignalBlocker ovulation(FixOvuEdit);
-    const QSignalBlocker period(FixPeriodEdit);
-    if (S.FixedAverage) {
-        FixAveEdit->setText(QString::number(S.AverageDays));
-    }
-    AverageItems->button(S.FixedAverage ? 1 : 0)->setChecked(true);
-    FixAveEdit->setEnabled(S.FixedAverage);
-    AveEdit->setEnabled(!S.FixedAverage);
-    FixOvuEdit->setText(QString::number(S.OvulationDay));
-    FixPeriodEdit->setText(QString::number(S.PeriodDays));
-    for (size_t k = 0; k < 5; ++k) {
-        const QSignalBlocker name(CategoryEdits[k]);
-        CategoryEdits[k]->setText(FromCp932(S.CategoryNames[k]));
-    }
-    ShowColorShapes();
-    ShowExtraSettings();
-}
-
-LoadReport TForm1::BringPagesUpToDate(bool settingsTaken) {
+void DataPage::ShowChangedData(bool settingsTaken, QString* problems) {
+    const LoadReport report = host_.ShowChangedData(settingsTaken);
     if (settingsTaken) {
-        ShowAllSettings();
+        ShowExtraSettings();
     }
-    FillPastBox();
-    RefreshCycle();
-    LoadReport report;
-    LoadMonthMemos(S, report);
-    RefreshCalendar();
     FillBackupList();
-    return report;
+    if (problems != nullptr && !report.Empty()) {
+        *problems = QString::fromStdString(report.Text());
+    }
 }
 
-void TForm1::ShowImported(bool settingsTaken) {
-    const LoadReport report = BringPagesUpToDate(settingsTaken);
+void DataPage::ShowImported(bool settingsTaken) {
+    QString problems;
+    ShowChangedData(settingsTaken, &problems);
     QString text = "読み込みました";
-    if (!report.Empty()) {
-        text += "\n\n" + QString::fromStdString(report.Text());
+    if (!problems.isEmpty()) {
+        text += "\n\n" + problems;
     }
     CurrentDialogs().ShowMessage(this, text);
-}
-
-void TForm1::BackUpOnClose() {
-    try {
-        BackUpHome(HomeFilesFor(S.IniPath), BackupsFolderOf(S.IniPath), std::time(nullptr));
-    } catch (const std::exception& error) {
-        // Her data is saved; only the extra copy is missing, and she is told.
-        ShowErrorBox(this,
-                     "自動バックアップを作れませんでした\n" + QString::fromUtf8(error.what()));
-    }
 }
 
 }  // namespace pimvesk

@@ -7,7 +7,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <algorithm>
 
 #include "platform/DateTime.h"
@@ -17,11 +16,12 @@
 #include "report/Fonts.h"
 #include "report/SheetPrinter.h"
 #include "report/StatsText.h"
+#include "store/VeskState.h"
 #include "ui/CycleChartView.h"
 #include "ui/Dialogs.h"
 #include "ui/Guard.h"
+#include "ui/StatsPage.h"
 #include "ui/UiText.h"
-#include "ui/veskForm.h"
 
 namespace pimvesk {
 
@@ -48,7 +48,7 @@ QString SuggestedSheetName(TDateTime today) {
 
 }  // namespace
 
-void TForm1::BuildStatsTab() {
+StatsPage::StatsPage(VeskState& state, QWidget* parent) : QWidget(parent), S(state) {
     // Two columns of figures: the lengths on the left, the spread, the recent
     // mean and where today stands on the right.
     const std::vector<StatFigure> figures = StatFigures(stats_);
@@ -57,54 +57,60 @@ void TForm1::BuildStatsTab() {
         const int y = 8 + kRow * static_cast<int>(left ? i : i - 5);
         const int x = left ? 12 : 172;
         const int labelWidth = left ? 68 : 158;
-        TextLabel(figures[i].label, {x, y, labelWidth, kRow}, StatsTab);
-        StatValueLabels[i] = TextLabel({}, {x + labelWidth, y, left ? 78 : 130, kRow}, StatsTab);
+        TextLabel(figures[i].label, {x, y, labelWidth, kRow}, this);
+        StatValueLabels[i] = TextLabel({}, {x + labelWidth, y, left ? 78 : 130, kRow}, this);
     }
-    CycleDayLabel = TextLabel({}, {172, 8 + 2 * kRow, 296, kRow}, StatsTab);
-    NextStartLabel = TextLabel({}, {172, 8 + 3 * kRow, 296, kRow}, StatsTab);
+    CycleDayLabel = TextLabel({}, {172, 8 + 2 * kRow, 296, kRow}, this);
+    NextStartLabel = TextLabel({}, {172, 8 + 3 * kRow, 296, kRow}, this);
 
-    StatsChart = new CycleChartView(StatsTab);
+    StatsChart = new CycleChartView(this);
     StatsChart->setGeometry(8, 112, 462, 174);
     StatsChart->onPaint = [this](QPainter& painter, const QRect& rect) {
         StatsChartPaint(painter, rect);
     };
-    StatsMissingLabel = new QLabel(StatsTab);
+    StatsMissingLabel = new QLabel(this);
     StatsMissingLabel->setGeometry(StatsChart->geometry());
     StatsMissingLabel->setAlignment(Qt::AlignCenter);
     StatsMissingLabel->setWordWrap(true);
     StatsMissingLabel->setFrameShape(QFrame::StyledPanel);
     StatsMissingLabel->hide();
 
-    TextLabel("カレンダー", {12, 294, 72, 23}, StatsTab);
-    SheetMonthsUD = new QSpinBox(StatsTab);
+    TextLabel("カレンダー", {12, 294, 72, 23}, this);
+    SheetMonthsUD = new QSpinBox(this);
     SheetMonthsUD->setGeometry(84, 294, 48, 23);
     SheetMonthsUD->setRange(kMinSheetMonths, kMaxSheetMonths);
     SheetMonthsUD->setValue(kDefaultSheetMonths);
     SheetMonthsUD->setAccessibleName("用紙に載せるカレンダーの月数");
-    TextLabel("か月分", {136, 294, 60, 23}, StatsTab);
-    SavePdfButton = new QPushButton("PDFに保存…", StatsTab);
+    TextLabel("か月分", {136, 294, 60, 23}, this);
+    SavePdfButton = new QPushButton("PDFに保存…", this);
     SavePdfButton->setGeometry(256, 293, 104, 25);
     connect(SavePdfButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { SavePdfButtonClick(); }); });
-    PrintButton = new QPushButton("印刷…", StatsTab);
+    PrintButton = new QPushButton("印刷…", this);
     PrintButton->setGeometry(366, 293, 104, 25);
     connect(PrintButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { PrintButtonClick(); }); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (statsStale_ && PageControl1->currentWidget() == StatsTab) {
-            Guarded(this, [this] { RefreshStats(); });
-        }
-    });
 }
 
-void TForm1::RefreshStats() {
+void StatsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (stale_) {
+        Guarded(this, [this] { ShowFigures(); });
+    }
+}
+
+void StatsPage::Refresh() {
     // Worked out only for a page she sees: a change made elsewhere (a start
     // added on 詳細, the start-up itself) waits until the page is shown.
-    if (StatsChart == nullptr || PageControl1->currentWidget() != StatsTab) {
-        statsStale_ = true;
+    if (!isVisible()) {
+        stale_ = true;
         return;
     }
-    statsStale_ = false;
+    ShowFigures();
+}
+
+void StatsPage::ShowFigures() {
+    stale_ = false;
     statsStarts_ = S.Periods;
     if (!std::is_sorted(statsStarts_.begin(), statsStarts_.end())) {
         SortDates(statsStarts_);
@@ -123,7 +129,7 @@ void TForm1::RefreshStats() {
     StatsChart->update();
 }
 
-void TForm1::StatsChartPaint(QPainter& painter, const QRect& rect) {
+void StatsPage::StatsChartPaint(QPainter& painter, const QRect& rect) {
     // Her colour as it is now: a colour changed on the options page shows at
     // the next paint.
     const ChartInput input =
@@ -131,7 +137,7 @@ void TForm1::StatsChartPaint(QPainter& painter, const QRect& rect) {
     PaintCycleChart(painter, QRectF(rect).adjusted(4, 4, -4, -2), input);
 }
 
-void TForm1::SavePdfButtonClick() {
+void StatsPage::SavePdfButtonClick() {
     const QString path = CurrentDialogs().AskSaveFile(this, "PDFに保存",
                                                       SuggestedSheetName(S.Today), {"PDF (*.pdf)"});
     if (path.isEmpty()) {
@@ -146,7 +152,7 @@ void TForm1::SavePdfButtonClick() {
     }
 }
 
-void TForm1::PrintButtonClick() {
+void StatsPage::PrintButtonClick() {
     LoadReport report;
     const SheetData data = CollectSheet(S, SheetMonthsUD->value(), report);
     QPrinter printer(QPrinter::HighResolution);

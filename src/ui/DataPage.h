@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+class QCheckBox;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+
+namespace pimvesk {
+
+class PageHost;
+struct VeskState;
+
+// データ: export, import, the automatic backups, and the options that PimVesk
+// adds to the Windows program's.
+class DataPage : public QWidget {
+public:
+    DataPage(VeskState& state, PageHost& host, QWidget* parent = nullptr);
+
+    // Shows the extra settings in the controls (start-up, and after a change
+    // from elsewhere).
+    void ShowExtraSettings();
+    void FillBackupList();
+    void MarksCheckClick();
+    // The reminder before her next period: switched on, the autostart entry
+    // that runs `pimvesk remind` at login is written; off, it is removed.
+    void RemindCheckClick();
+    void RemindDaysChange();
+    // Shows the reminder from the window when it is due and has not been shown
+    // today (by the window or by `pimvesk remind`).
+    void RemindIfDue();
+    void ExportButtonClick();
+    void ImportButtonClick();
+    void RestoreMergeButtonClick();
+    void RestoreReplaceButtonClick();
+
+    QPushButton* ExportButton = nullptr;
+    QPushButton* ImportButton = nullptr;
+    QListWidget* BackupList = nullptr;  // newest first; each item's data is its path
+    QPushButton* RestoreMergeButton = nullptr;
+    QPushButton* RestoreReplaceButton = nullptr;
+    QGroupBox* DataOptionsGroup = nullptr;  // the options the additions bring
+    QCheckBox* MarksCheck = nullptr;        // 記号を表示
+    QCheckBox* RemindCheck = nullptr;       // 生理予定日の前に知らせる
+    QSpinBox* RemindDaysUD = nullptr;       // how many days before, 1 to 7
+
+private:
+    void BuildReminderOption();
+    void ImportFrom(const std::string& path);
+    // After an import or a restore: every page shows what is there now.
+    void ShowImported(bool settingsTaken);
+    void ShowChangedData(bool settingsTaken, QString* problems);
+
+    VeskState& S;
+    PageHost& host_;
+    bool reminderSending_ = false;
+};
+
+}  // namespace pimvesk
