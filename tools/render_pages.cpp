@@ -18,6 +18,7 @@
 #include "platform/DateTime.h"
 #include "report/DoctorSheet.h"
 #include "store/Memos.h"
+#include "store/HomePrivacy.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
 #include "ui/DataPage.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
         QDir(QString::fromStdString(home)).removeRecursively();
         QDir().mkpath(QString::fromStdString(home));
         WriteSampleData(home);
+        MakeHomePrivate(home);  // as the program keeps a home: no notice on the data page
     }
 
     TForm1 form(ProgramPathIn(home));

@@ -29,21 +29,42 @@ namespace {
 constexpr size_t kKeptNewest = 10;
 constexpr int kKeptMonths = 12;
 
+struct ReasonTag {
+    BackupReason reason;
+    const char* tag;  // before ".json"
+};
+constexpr ReasonTag kReasonTags[] = {{BackupReason::kImport, "-before-import"},
+                                     {BackupReason::kReplace, "-before-replace"}};
+
+std::string TagOf(BackupReason reason) {
+    for (const ReasonTag& tag : kReasonTags) {
+        if (tag.reason == reason) {
+            return tag.tag;
+        }
+    }
+    return "";
+}
+
 std::optional<BackupEntry> EntryOfName(const std::string& folder, const std::string& name) {
     BackupEntry entry;
-    char tail[8] = {};
     int used = 0;
     if (std::sscanf(name.c_str(), "pimvesk-%4d%2d%2d-%2d%2d%2d%n", &entry.Year, &entry.Month,
                     &entry.Day, &entry.Hour, &entry.Minute, &entry.Second, &used) != 6 ||
-        used != 23) {
+        used != 23 || !name.ends_with(".json")) {
         return std::nullopt;
     }
-    const std::string rest = name.substr(static_cast<size_t>(used));
-    if (rest == ".json") {
+    std::string rest = name.substr(static_cast<size_t>(used), name.size() - 5 - 23);
+    for (const ReasonTag& tag : kReasonTags) {
+        if (rest.ends_with(tag.tag)) {
+            entry.Reason = tag.reason;
+            rest.resize(rest.size() - std::string_view(tag.tag).size());
+            break;
+        }
+    }
+    if (rest.empty()) {
         entry.Serial = 0;
-    } else if (std::sscanf(rest.c_str(), "-%d%7s", &entry.Serial, tail) != 2 ||
-               std::string(tail) != ".json" || entry.Serial < 2 ||
-               rest != "-" + std::to_string(entry.Serial) + ".json") {
+    } else if (std::sscanf(rest.c_str(), "-%d", &entry.Serial) != 1 || entry.Serial < 2 ||
+               rest != "-" + std::to_string(entry.Serial)) {
         return std::nullopt;
     }
     entry.Name = name;
@@ -175,6 +196,7 @@ std::vector<BackupEntry> ListBackups(const std::string& folder) {
 }
 
 std::vector<BackupEntry> BackupsToRemove(std::vector<BackupEntry> backups, int year, int month) {
+    std::erase_if(backups, [](const BackupEntry& backup) { return backup.Kept(); });
     std::sort(backups.begin(), backups.end(),
               [](const BackupEntry& a, const BackupEntry& b) { return b < a; });
     const int now = year * 12 + (month - 1);
@@ -192,7 +214,8 @@ std::vector<BackupEntry> BackupsToRemove(std::vector<BackupEntry> backups, int y
     return removed;
 }
 
-std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::time_t now) {
+std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::time_t now,
+                       BackupReason reason) {
     RemoveLeftovers(folder);
     LoadReport warnings;
     const Holdings holdings = ReadHome(files, warnings);
@@ -201,7 +224,9 @@ std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::t
     }
     const std::string document = BackupJson(holdings, UtcStampIso(), warnings);
     const std::vector<BackupEntry> existing = ListBackups(folder);
-    if (!existing.empty()) {
+    // A backup to keep is written even when a close's backup holds the same:
+    // that one may go by the rule.
+    if (!existing.empty() && (reason == BackupReason::kClose || existing.front().Kept())) {
         std::string newest;
         try {
             newest =
@@ -220,17 +245,35 @@ std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::t
                              TwoDigits(local.tm_mon + 1) + TwoDigits(local.tm_mday) + "-" +
                              TwoDigits(local.tm_hour) + TwoDigits(local.tm_min) +
                              TwoDigits(local.tm_sec);
-    std::string path = folder + stem + ".json";
-    struct stat info {};
-    for (int serial = 2; ::stat(path.c_str(), &info) == 0; ++serial) {
-        path = folder + stem + "-" + std::to_string(serial) + ".json";
+    // A serial of its own among the backups of that second, whatever their reasons.
+    const auto taken = [&folder](const std::string& name) {
+        struct stat info {};
+        for (const std::string& tag :
+             {std::string(), TagOf(BackupReason::kImport), TagOf(BackupReason::kReplace)}) {
+            if (::stat((folder + name + tag + ".json").c_str(), &info) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::string name = stem;
+    for (int serial = 2; taken(name); ++serial) {
+        name = stem + "-" + std::to_string(serial);
     }
+    const std::string path = folder + name + TagOf(reason) + ".json";
     WritePrivateFile(path, document);
     for (const BackupEntry& old :
          BackupsToRemove(ListBackups(folder), local.tm_year + 1900, local.tm_mon + 1)) {
         ::unlink(old.Path.c_str());
     }
     return path;
+}
+
+void RemoveBackup(const BackupEntry& backup) {
+    if (::unlink(backup.Path.c_str()) != 0 && errno != ENOENT) {
+        throw Error(std::string(backup.Path) + " を消せません" +
+                    (errno == EACCES || errno == EPERM ? "（権限がありません）" : ""));
+    }
 }
 
 Incoming ReadSourceFor(const std::string& path, const std::string& iniPath) {

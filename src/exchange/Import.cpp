@@ -281,7 +281,8 @@ std::vector<std::string> RunImport(const ImportPlan& plan, VeskState& state) {
         return {};
     }
     try {
-        BackUpHome(HomeFilesFor(state.IniPath), BackupsFolderOf(state.IniPath), std::time(nullptr));
+        BackUpHome(HomeFilesFor(state.IniPath), BackupsFolderOf(state.IniPath), std::time(nullptr),
+                   BackupReason::kImport);
     } catch (const Error& error) {
         throw Error(std::string("読み込む前のバックアップを作れないため、読み込みません\n") +
                     error.what());

@@ -71,8 +71,8 @@ namespace pimvesk {
 // `state`, today being the local date; writes nothing.
 ImportPlan PrepareImport(const std::string& source, const VeskState& state);
 
-// Backs the home up (when it changed since the last backup), then applies
-// the plan. Returns the files written.
+// Backs the home up (a backup kept until she removes it: the import may be
+// what she wants undone), then applies the plan. Returns the files written.
 std::vector<std::string> RunImport(const ImportPlan& plan, VeskState& state);
 
 }  // namespace pimvesk

@@ -40,12 +40,8 @@ void DataPage::RemindCheckClick() {
     // still reminds her while it is open, and the box says what failed.
     S.Extra.Remind = on;
     RemindDaysUD->setEnabled(on);
-    if (on) {
-        WriteReminderAutostart(AutostartFolder());
-        RemindIfDue();
-    } else {
-        RemoveReminderAutostart(AutostartFolder());
-    }
+    ApplyReminderAutostart(on, AutostartFolder());
+    RemindIfDue();
 }
 
 void DataPage::RemindDaysChange() {

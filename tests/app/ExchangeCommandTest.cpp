@@ -193,6 +193,68 @@ TEST(Commands, RefuseWhenTheLockCannotBeHeld) {
     }
 }
 
+// A home copied in with umask 022 stays readable by every user: a command
+// that writes makes it hers alone before it writes, and says so once.
+TEST(ImportCommand, AHomeReadableByAllIsMadePrivateAndSheIsToldOnce) {
+    Home home;
+    home.WriteHer();
+    test::WriteBytes(home.dir.File("starts.txt"), "2023/5/10\n");
+    for (const std::string& folder : {home.Path(), home.Path() + "data"}) {
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    }
+    for (const std::string& file : {home.Settings(), home.Path() + "data/2023_3.pim"}) {
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    }
+    const auto result = home.Run({"import", home.dir.File("starts.txt"), "--yes"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("ほかのユーザーが読めないようにしました"), std::string::npos)
+        << result.err;
+    const auto mode = [](const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    };
+    EXPECT_EQ(mode(home.Path()), 0700u);
+    EXPECT_EQ(mode(home.Path() + "data"), 0700u);
+    EXPECT_EQ(mode(home.Settings()), 0600u);
+    EXPECT_EQ(mode(home.Path() + "data/2023_3.pim"), 0600u);
+
+    const auto again = home.Run({"import", home.dir.File("starts.txt"), "--yes"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.err.find("ほかのユーザー"), std::string::npos) << again.err;
+}
+
+// Whatever sets the reminder option applies it: a backup with the reminder on
+// taken into an empty home writes the autostart entry; one with it off
+// removes an entry left from before.
+TEST(ImportCommand, AReminderSettingTakenFromABackupApplies) {
+    for (const bool remind : {true, false}) {
+        Home home;
+        const std::string autostart =
+            home.dir.File("config/autostart/org.pimvesk.pimvesk-reminder.desktop");
+        if (!remind) {
+            test::WriteBytes(autostart, "[Desktop Entry]\n");
+        }
+        test::WriteBytes(home.dir.File("backup.json"),
+                         std::string(R"({"format": "pimvesk-backup", "version": 1, "settings": {
+                "fixedAverage": false, "averageDays": 28, "periodDays": 6, "ovulationDay": 14,
+                "colors": {"back": 1, "period": 2, "danger": 3, "date": 4, "saturday": 5,
+                           "holiday": 6},
+                "categories": [{"name": "a", "color": 1}, {"name": "b", "color": 1},
+                               {"name": "c", "color": 1}, {"name": "d", "color": 1},
+                               {"name": "e", "color": 1}],
+                "extra": {"remind": ")") +
+                             (remind ? "1" : "0") +
+                             R"("}}, "starts": ["2023-03-15"], "memos": []})");
+        test::ProcessOptions options = home.Options();
+        options.setEnv.emplace_back("XDG_CONFIG_HOME", home.dir.File("config"));
+        const auto result =
+            RunProcess({PIMVESK_EXE, "import", home.dir.File("backup.json"), "--yes"}, options);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(test::Stored(home.Settings(), "extra", "remind"), remind ? "1" : "0");
+        EXPECT_EQ(test::Exists(autostart), remind) << "remind=" << remind << "\n" << result.err;
+    }
+}
+
 // Control characters from a file, or in its name, never reach her terminal
 // as they are: they would write her clipboard, retitle or clear the screen.
 TEST(ImportCommand, ControlCharactersAreShownEscaped) {

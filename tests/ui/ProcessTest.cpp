@@ -135,25 +135,37 @@ TEST(SessionEnd, TheDisplayGoingAwaySavesToo) {
     EXPECT_EQ(Stored(home.Settings(), "date", "0"), "40000");
 }
 
-// A named pipe where the settings file should be: the window still comes up
-// (the pipe reported, not waited on), and the end of the session closes it.
-// Its save cannot go over the pipe, and says so in a box, which the
-// session's next signal closes as it closes every box.
-TEST(SessionEnd, ANamedPipeAtTheSettingsPathDoesNotHoldUpTheStart) {
-    Home home;
-    ASSERT_EQ(::mkdir(home.Path().c_str(), 0700), 0);
-    ASSERT_EQ(::mkfifo(home.Settings().c_str(), 0600), 0);
-    Program program(home.dir.Path());
-    ASSERT_TRUE(program.WaitUntilCatches(SIGTERM)) << "the window never came up";
-    std::this_thread::sleep_for(500ms);  // the start-up box, reporting the pipe
-    program.Send(SIGTERM);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_FALSE(program.Exited()) << "no box said that the save failed";
-    program.Send(SIGTERM);
-    EXPECT_EQ(program.WaitForExit(), 0);
-    struct stat info {};
-    ASSERT_EQ(::lstat(home.Settings().c_str(), &info), 0);
-    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe was written over";
+// A folder or a named pipe where the settings file should be: the window
+// still comes up (the start-up box says why), and one signal of the session's
+// end closes that box and the window: the save that cannot go there is told
+// on stderr, no box waits for her, and the process ends within two seconds.
+TEST(SessionEnd, ASettingsPathThatCannotBeWrittenDoesNotHoldUpTheEnd) {
+    struct Case {
+        const char* name;
+        int (*make)(const char* path);
+        bool (*still)(mode_t mode);
+    };
+    const Case cases[] = {
+        {"a folder", [](const char* path) { return ::mkdir(path, 0700); },
+         [](mode_t mode) { return S_ISDIR(mode); }},
+        {"a named pipe", [](const char* path) { return ::mkfifo(path, 0600); },
+         [](mode_t mode) { return S_ISFIFO(mode); }},
+    };
+    for (const Case& c : cases) {
+        Home home;
+        ASSERT_EQ(::mkdir(home.Path().c_str(), 0700), 0);
+        ASSERT_EQ(c.make(home.Settings().c_str()), 0) << c.name;
+        Program program(home.dir.Path());
+        ASSERT_TRUE(program.WaitUntilCatches(SIGTERM)) << c.name << ": the window never came up";
+        std::this_thread::sleep_for(500ms);  // the start-up box, saying why
+        program.Send(SIGTERM);
+        EXPECT_EQ(program.WaitForExit(2s), 0) << c.name << ": still running 2 s after SIGTERM";
+        EXPECT_NE(program.Stderr().find("書き込めません"), std::string::npos) << c.name << "\n"
+                                                                              << program.Stderr();
+        struct stat info {};
+        ASSERT_EQ(::lstat(home.Settings().c_str(), &info), 0);
+        EXPECT_TRUE(c.still(info.st_mode)) << c.name << ": written over";
+    }
 }
 
 TEST(OneInstance, ASecondStartLeavesTheFirstAloneAndEndsWithCodeZero) {

@@ -6,8 +6,11 @@
 #include <string>
 
 #include "app/commands/Command.h"
+#include "desktop/Autostart.h"
+#include "desktop/XdgHomes.h"
 #include "exchange/Import.h"
 #include "platform/Error.h"
+#include "store/HomePrivacy.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
 
@@ -56,6 +59,12 @@ int RunImportCommand(const CommandContext& context) {
             *lock, context, "import",
             "ウィンドウを閉じてから読み込むか、ウィンドウの「データ」ページから読み込んでください");
     }
+    // A home copied in with other users' permissions is made hers alone
+    // before anything is written there.
+    if (const auto changed = MakeHomePrivate(context.home); !changed.empty()) {
+        PrintError("pimvesk import: " +
+                   QString::fromStdString(HomeMadePrivateMessage(changed.size())));
+    }
 
     VeskState state;
     OpenDefaultState(state, SettingsPathFor(ProgramPathIn(context.home)));
@@ -82,6 +91,15 @@ int RunImportCommand(const CommandContext& context) {
     }
     const std::vector<std::string> written = RunImport(plan, state);
     PrintOut("読み込みました（書き込んだファイル " + QString::number(written.size()) + " 個）");
+    if (plan.Settings) {
+        // The reminder's option came with the settings: it applies as if she
+        // had set it on the データ page. Her data is in; only this is missing.
+        try {
+            ApplyReminderAutostart(state.Extra.Remind, AutostartFolder());
+        } catch (const Error& error) {
+            PrintError("pimvesk import: 注意: " + QString::fromUtf8(error.what()));
+        }
+    }
     return kExitOk;
 }
 
