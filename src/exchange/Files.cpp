@@ -17,11 +17,6 @@ namespace pimvesk {
 
 namespace {
 
-std::string TooBig(const std::string& path, size_t maxBytes) {
-    return path + " は大きすぎます（" + std::to_string(maxBytes >> 20) +
-           " MB までのファイルを読み込めます）";
-}
-
 // "100 万" for a round million, else the number.
 std::string CountText(size_t count) {
     return count % 10000 == 0 ? std::to_string(count / 10000) + " 万" : std::to_string(count);
@@ -37,6 +32,11 @@ std::string ParentOf(const std::string& path) {
 
 }  // namespace
 
+std::string TooBigMessage(const std::string& path, size_t maxBytes) {
+    return path + " は大きすぎます（" + std::to_string(maxBytes >> 20) +
+           " MB までのファイルを読み込めます）";
+}
+
 std::string TooMany(const char* what, const char* counter, size_t limit) {
     return std::string(what) + "が多すぎます（" + CountText(limit) + counter + "まで読み込めます）";
 }
@@ -49,14 +49,14 @@ std::string ReadInputFile(const std::string& path, size_t maxBytes) {
         throw Error(CannotReadMessage(path, error));
     }
     if (static_cast<size_t>(stamp.size) > maxBytes) {
-        throw Error(TooBig(path, maxBytes));  // refused by its size before anything is read
+        throw Error(TooBigMessage(path, maxBytes));  // refused by its size before anything is read
     }
     std::string bytes;
     if (const int error = fs.ReadWhole(path, bytes, stamp); error != 0) {
         throw Error(CannotReadMessage(path, error));
     }
     if (bytes.size() > maxBytes) {  // it grew while being read
-        throw Error(TooBig(path, maxBytes));
+        throw Error(TooBigMessage(path, maxBytes));
     }
     return bytes;
 }
@@ -85,7 +85,7 @@ std::string Gunzip(std::string_view bytes, const std::string& path, size_t maxBy
         const int rc = inflate(&stream, Z_NO_FLUSH);
         out.append(buffer, sizeof buffer - stream.avail_out);
         if (out.size() > maxBytes) {
-            throw fail(TooBig(path, maxBytes));
+            throw fail(TooBigMessage(path, maxBytes));
         }
         if (rc == Z_STREAM_END) {
             // Another member may follow (gzip files may be joined end to end);

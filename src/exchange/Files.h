@@ -29,6 +29,9 @@ bool IsGzip(std::string_view bytes);
 std::string Gunzip(std::string_view bytes, const std::string& path,
                    size_t maxBytes = kMaxInputBytes);
 
+// "<path> は大きすぎます（32 MB までのファイルを読み込めます）"
+std::string TooBigMessage(const std::string& path, size_t maxBytes = kMaxInputBytes);
+
 // The refusal of a file past ReadLimits::Records: "値が多すぎます（100 万個まで
 // 読み込めます）" for TooMany("値", "個", 1000000).
 std::string TooMany(const char* what, const char* counter, size_t limit);

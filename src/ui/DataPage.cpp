@@ -223,7 +223,9 @@ void DataPage::RestoreReplaceButtonClick() {
         ShowChangedData(true, nullptr);
         throw;
     }
-    ShowImported(true);
+    // What the backup holds that no home can (a memo of none of the five
+    // categories, say) is named, never dropped in silence.
+    ShowImported(true, backup.Skipped);
 }
 
 void DataPage::RemoveBackupButtonClick() {
@@ -273,10 +275,16 @@ void DataPage::ShowChangedData(bool settingsTaken, QString* problems) {
     }
 }
 
-void DataPage::ShowImported(bool settingsTaken) {
+void DataPage::ShowImported(bool settingsTaken, const std::vector<std::string>& leftOut) {
     QString problems;
     ShowChangedData(settingsTaken, &problems);
     QString text = "読み込みました";
+    if (!leftOut.empty()) {
+        text += "\n\n戻せなかったもの:";
+        for (const std::string& what : leftOut) {
+            text += "\n  " + QString::fromStdString(what);
+        }
+    }
     if (!problems.isEmpty()) {
         text += "\n\n" + problems;
     }

@@ -61,7 +61,8 @@ private:
     void BuildReminderOption();
     void ImportFrom(const std::string& path);
     // After an import or a restore: every page shows what is there now.
-    void ShowImported(bool settingsTaken);
+    // `leftOut`: what a restore could not put back, each with its reason.
+    void ShowImported(bool settingsTaken, const std::vector<std::string>& leftOut = {});
     // With `settingsTaken` the options came from the file too, the reminder's
     // among them: it is applied as if she had set it here.
     void ShowChangedData(bool settingsTaken, QString* problems);

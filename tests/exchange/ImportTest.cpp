@@ -362,6 +362,9 @@ TEST(Import, FilesThatCannotBeTakenChangeNothing) {
         ASSERT_EQ(::truncate(big.c_str(), 100 << 20), 0);
     }
     std::filesystem::create_directories(source.File("folder/data"));
+    // The Windows program's folder, its settings file 100 MB (sparse).
+    WriteBytes(source.File("windows/PIMVESK.INI"), "");
+    ASSERT_EQ(::truncate(source.File("windows/PIMVESK.INI").c_str(), 100 << 20), 0);
     // A socket: open() fails on it for everyone, root included.
     const std::string socketPath = source.File("unreadable.txt");
     const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -382,6 +385,7 @@ TEST(Import, FilesThatCannotBeTakenChangeNothing) {
         {"a named pipe", pipePath, "を読み込めません"},
         {"a 100 MB file", source.File("big.csv"), "大きすぎます"},
         {"a folder without PIMVESK.ini", source.File("folder"), "PIMVESK.ini がないフォルダーです"},
+        {"a folder whose settings file is 100 MB", source.File("windows"), "大きすぎます"},
         {"a path that does not exist", source.File("missing.json"), "を読み込めません"},
         {"an unreadable file", socketPath, "を読み込めません"},
     };

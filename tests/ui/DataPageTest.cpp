@@ -296,6 +296,28 @@ TEST_F(DataPage, BackupsMadeBeforeAReplaceOrAnImportAreKeptAndSaySo) {
               (nlohmann::json{"2023-04-12", "2023-06-23"}));
 }
 
+// A backup holding what no home can hold (a memo of none of the five
+// categories): the restore puts back the rest and names what it left out.
+TEST_F(DataPage, WhatARestoreCannotPutBackIsNamed) {
+    WriteBytes(BackupsFolderOf(fixture.SettingsPath()) + "pimvesk-20240101-120000.json",
+               R"({"format": "pimvesk-backup", "version": 1, "settings": null,
+                   "starts": ["2023-03-15"],
+                   "memos": [{"date": "2023-03-16", "category": 0, "text": "頭痛"},
+                             {"date": "2023-03-17", "category": 9, "text": "見えない"}]})");
+    TForm1& form = StartOnData();
+    test::ClickLine(form.DataTab->BackupList, 0);
+    fixture.dialogs.confirmAnswers = {true};
+    Click(form.DataTab->RestoreReplaceButton);
+    ASSERT_TRUE(fixture.dialogs.errors.isEmpty())
+        << fixture.dialogs.errors.join("\n").toStdString();
+    EXPECT_EQ(form.S.Periods, (std::vector<TDateTime>{45000}));
+    ASSERT_FALSE(fixture.dialogs.messages.isEmpty());
+    const QString said = fixture.dialogs.messages.back();
+    EXPECT_TRUE(said.contains("戻せなかったもの")) << said.toStdString();
+    EXPECT_TRUE(said.contains("memos 項目 2: category は 0 から 4 の数です（「9」）"))
+        << said.toStdString();
+}
+
 // She removes a backup she chose, after she confirms; cancelled, it stays.
 TEST_F(DataPage, ABackupSheChoosesIsRemovedAfterSheConfirms) {
     WriteHer();
