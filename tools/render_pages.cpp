@@ -6,8 +6,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QProcess>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <cstdio>
 #include <ctime>
@@ -21,6 +24,7 @@
 #include "store/HomePrivacy.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
+#include "ui/CellGrid.h"
 #include "ui/DataPage.h"
 #include "ui/Fonts.h"
 #include "ui/StatsPage.h"
@@ -71,6 +75,29 @@ bool Save(QWidget* widget, const QString& path) {
     const bool saved = widget->grab().save(path);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
+}
+
+// The window with a popup menu painted where it stands over it.
+bool SaveWithMenu(QWidget* window, QWidget* menu, const QString& path) {
+    const QPoint origin = window->mapToGlobal(QPoint());
+    const QRect menuPlace(menu->mapToGlobal(QPoint()) - origin, menu->size());
+    QPixmap picture(window->rect().united(menuPlace).size());
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawPixmap(0, 0, window->grab());
+    painter.drawPixmap(menuPlace.topLeft(), menu->grab());
+    painter.end();
+    const bool saved = picture.save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+void ShowMarks(TForm1& form, bool on) {
+    const QSignalBlocker blocker(form.DataTab->MarksCheck);
+    form.DataTab->MarksCheck->setChecked(on);
+    form.S.Extra.Marks = on;
+    form.RefreshCalendar();
+    QApplication::processEvents();
 }
 
 }  // namespace
@@ -137,12 +164,21 @@ int main(int argc, char** argv) {
     } else {
         std::printf("pdftoppm did not run: no sheet.png\n");
     }
-    // The calendar once more with 記号を表示 on.
+    // The calendar once more with 記号を表示 on: shown only, so that nothing
+    // is stored in the data rendered.
     form.PageControl1->setCurrentIndex(0);
-    form.DataTab->MarksCheck->setChecked(true);
-    QApplication::processEvents();
+    ShowMarks(form, true);
     ok = Save(&form, out + "/calendar-marks.png") && ok;
-    form.DataTab->MarksCheck->setChecked(false);
+    ShowMarks(form, false);
+    // The context menu of today's cell, drawn where it opens over the window.
+    int32_t col = 0;
+    int32_t row = 0;
+    FindDayCell(form.S.MonthCells, form.S.TodayDay, col, row);
+    const QRect cell = form.CalendarGrid->CellRect(col, row);
+    form.ShowDayMenu(col, row, form.CalendarGrid->mapToGlobal(cell.center()));
+    QApplication::processEvents();
+    ok = SaveWithMenu(&form, form.DayMenu, out + "/calendar-menu.png") && ok;
+    form.DayMenu->hide();
     form.S.ViewDate = Today();
     memoForm.show();
     QApplication::processEvents();

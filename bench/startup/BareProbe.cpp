@@ -55,6 +55,25 @@ protected:
     }
 };
 
+// Two coloured squares and their names, painted.
+class Legend : public QLabel {
+public:
+    explicit Legend(QWidget* parent) : QLabel("色の説明: 生理日、危険日・排卵日", parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        int x = 0;
+        for (const char* name : {"生理日", "危険日・排卵日"}) {
+            painter.fillRect(QRect(x, 2, 17, 15), Qt::gray);
+            painter.drawRect(QRect(x, 2, 16, 14));
+            painter.drawText(QRect(x + 21, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
+                             name);
+            x += 21 + painter.fontMetrics().horizontalAdvance(name) + 14;
+        }
+    }
+};
+
 QLabel* Label(const QString& text, int x, int y, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->move(x, y);
@@ -88,6 +107,10 @@ void BuildCalendar(QWidget* tab) {
     auto* grid = new Grid(image);
     grid->setGeometry(56, 64, 342, 216);
     grid->setFont(Font(kGothic, 27, true));
+    // The line under the grid and the legend of the colours.
+    (new QLabel("周期 13 日目 ・ 次の生理予定日 12/30（水）まで あと 17 日", image))
+        ->setGeometry(56, 283, 418, 20);
+    (new Legend(image))->setGeometry(56, 304, 418, 20);
 }
 
 void BuildDetails(QWidget* tab) {

@@ -16,6 +16,7 @@
 #include "store/Paths.h"
 #include "ui/CellGrid.h"
 #include "ui/ClickLabel.h"
+#include "ui/Dialogs.h"
 #include "ui/Fonts.h"
 #include "ui/memo.h"
 #include "ui/veskForm.h"
@@ -76,10 +77,21 @@ void BM_RepaintGridWithMarks(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintGridWithMarks)->Unit(benchmark::kMicrosecond);
 
+// She answers はい to what an add asks (the day lies ahead of today): the
+// question is part of the add, its box is not.
+class AnswerYes : public Dialogs {
+public:
+    AnswerYes() { SetDialogs(this); }
+    ~AnswerYes() override { SetDialogs(nullptr); }
+    bool AskYesNo(QWidget*, const QString&) override { return true; }
+};
+
 // Her next start, 29 days after the last, clicked on the Details page; taken
-// out again untimed so that every click finds the same record.
+// out again untimed so that every click finds the same record. Each add
+// writes the settings file at once, as she would have it.
 void BM_AddStart(benchmark::State& state) {
     const auto starts = static_cast<int>(state.range(0));
+    const AnswerYes answers;
     ShownForm shown(starts, 1);
     TForm1& form = *shown.form;
     uint16_t year = 0;

@@ -10,6 +10,10 @@ namespace {
 // The walk of KindOfDate tests at most this many starts of the sequence.
 constexpr int32_t kWalkLimit = 1001;
 
+// Whole days kept within +-2^61: a gap between two of them, plus one average,
+// stays inside int64 whatever a file claims.
+constexpr int64_t kDayLimit = int64_t{1} << 61;
+
 int32_t Abs32(int32_t value) {
     return WrapToInt32(std::llabs(int64_t{value}));
 }
@@ -55,16 +59,26 @@ std::optional<TDateTime> NextStartOnOrAfter(const std::vector<TDateTime>& sorted
     if (sortedStarts.empty() || averageDays <= 0) {
         return std::nullopt;
     }
-    // Whole days kept within +-2^61: a gap between two of them, plus one
-    // average, stays inside int64 whatever a file claims.
-    constexpr int64_t kLimit = int64_t{1} << 61;
-    const int64_t last = std::clamp(WholeDay(sortedStarts.back()), -kLimit, kLimit);
-    const int64_t day = std::clamp(WholeDay(today), -kLimit, kLimit);
+    const int64_t last = std::clamp(WholeDay(sortedStarts.back()), -kDayLimit, kDayLimit);
+    const int64_t day = std::clamp(WholeDay(today), -kDayLimit, kDayLimit);
     if (last >= day) {
         return static_cast<TDateTime>(last);
     }
     const int64_t steps = (day - last + averageDays - 1) / averageDays;  // rounded up, no loop
     return static_cast<TDateTime>(last + steps * averageDays);
+}
+
+std::optional<int64_t> CycleDayOn(const std::vector<TDateTime>& sortedStarts, TDateTime today) {
+    if (sortedStarts.empty()) {
+        return std::nullopt;
+    }
+    // Kept within +-2^61 as the projection keeps them: no overflow whatever a file claims.
+    const int64_t sinceLast = std::clamp(WholeDay(today), -kDayLimit, kDayLimit) -
+                              std::clamp(WholeDay(sortedStarts.back()), -kDayLimit, kDayLimit);
+    if (sinceLast < 0) {
+        return std::nullopt;
+    }
+    return sinceLast + 1;
 }
 
 TDayKind KindOfDay(int32_t index, int32_t length, const CycleOptions& options) {
@@ -105,6 +119,15 @@ TDayKind KindOfDate(TDateTime date, const std::vector<TDateTime>& periods, int32
         previous = offset;
     }
     return dkNormal;
+}
+
+bool IsProjectedDate(TDateTime date, const std::vector<TDateTime>& periods, int32_t averageDays) {
+    if (periods.empty() || averageDays <= 0) {
+        return false;
+    }
+    return std::clamp(WholeDay(date), -kDayLimit, kDayLimit) -
+               std::clamp(WholeDay(periods.back()), -kDayLimit, kDayLimit) >=
+           averageDays;
 }
 
 }  // namespace pimvesk

@@ -34,10 +34,20 @@ TDateTime ProjectedStart(TDateTime lastStart, int32_t averageDays, int32_t k);
 std::optional<TDateTime> NextStartOnOrAfter(const std::vector<TDateTime>& sortedStarts,
                                             int32_t averageDays, TDateTime today);
 
+// The day of her cycle on `today`: day 1 is the last recorded start. None
+// without a start, and before the last start. `sortedStarts` ascends.
+std::optional<int64_t> CycleDayOn(const std::vector<TDateTime>& sortedStarts, TDateTime today);
+
 TDayKind KindOfDay(int32_t index, int32_t length, const CycleOptions& options);
 
 // The kind of a calendar day; `periods` must be sorted.
 TDayKind KindOfDate(TDateTime date, const std::vector<TDateTime>& periods, int32_t averageDays,
                     const CycleOptions& options);
+
+// Whether a day belongs to a projected cycle rather than a recorded one: it
+// lies on or after the first projected start (the last recorded start plus
+// the average). Never with an average of 0 or less, which projects nothing
+// ahead. `periods` must be sorted.
+bool IsProjectedDate(TDateTime date, const std::vector<TDateTime>& periods, int32_t averageDays);
 
 }  // namespace pimvesk

@@ -80,12 +80,7 @@ CycleStatistics ComputeCycleStatistics(const std::vector<TDateTime>& sortedStart
         stats.RecentMeanTenths =
             MeanTenthsOf(lengths.end() - static_cast<std::ptrdiff_t>(kRecentCycles), lengths.end());
     }
-    if (!sortedStarts.empty()) {
-        const int64_t sinceLast = WholeDay(today) - WholeDay(sortedStarts.back());
-        if (sinceLast >= 0) {
-            stats.CycleDay = sinceLast + 1;
-        }
-    }
+    stats.CycleDay = CycleDayOn(sortedStarts, today);
     stats.NextStart = NextStartOnOrAfter(sortedStarts, averageDays, today);
     if (stats.NextStart) {
         stats.DaysToNext = WholeDay(*stats.NextStart) - WholeDay(today);

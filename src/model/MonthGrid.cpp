@@ -32,4 +32,15 @@ int32_t CellDay(const MonthCells& cells, int32_t col, int32_t row) {
     return cells[static_cast<size_t>((row - 1) * 7 + col)];
 }
 
+bool FindDayCell(const MonthCells& cells, int32_t day, int32_t& col, int32_t& row) {
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (day >= 1 && cells[i] == day) {
+            col = static_cast<int32_t>(i % 7);
+            row = static_cast<int32_t>(i / 7) + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace pimvesk

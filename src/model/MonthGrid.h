@@ -17,4 +17,7 @@ MonthCells BuildMonthGrid(TDateTime viewDate);
 // The cell's day, or -1 for a position outside the six week rows.
 int32_t CellDay(const MonthCells& cells, int32_t col, int32_t row);
 
+// The cell holding a day of the month; false when the month has no such day.
+bool FindDayCell(const MonthCells& cells, int32_t day, int32_t& col, int32_t& row);
+
 }  // namespace pimvesk

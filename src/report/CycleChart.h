@@ -29,10 +29,11 @@ struct ChartInput {
 ChartInput ChartOf(const CycleStatistics& stats, const std::vector<TDateTime>& sortedStarts,
                    const QColor& barColor, const QFont& font);
 
-// Bars from zero, in proportion to the lengths, each labelled by the month and
-// day of its start (the year under the first bar of each year), the value on
-// top; a grid every few days and the mean as a line. Paints nothing without a
-// cycle.
+// Bars on a value axis that starts a little below the shortest cycle shown
+// (with a break drawn in the axis when that is above zero), each labelled by
+// the month and day of its start (the year under the first bar of each year),
+// the value on top; a grid every few days and the mean as a line that never
+// covers a value. Paints nothing without a cycle.
 void PaintCycleChart(QPainter& painter, const QRectF& area, const ChartInput& input);
 
 }  // namespace pimvesk

@@ -64,7 +64,7 @@ qreal PaintHead(QPainter& painter, const SheetData& data, qreal y) {
     return y + 3 * kLine + kTextSize;
 }
 
-qreal PaintFigures(QPainter& painter, const CycleStatistics& stats, qreal y) {
+qreal PaintFigures(QPainter& painter, const CycleStatistics& stats, TDateTime made, qreal y) {
     y = Heading(painter, y, "周期の統計");
     painter.setPen(Qt::black);
     painter.setFont(Font(kTextSize));
@@ -78,9 +78,9 @@ qreal PaintFigures(QPainter& painter, const CycleStatistics& stats, qreal y) {
              figures[i].value);
     }
     painter.drawText(QRectF(kWidth / 2, y + 2 * kLine, kWidth / 2, kLine),
-                     Qt::AlignLeft | Qt::AlignVCenter, CycleDayText(stats));
+                     Qt::AlignLeft | Qt::AlignVCenter, SheetCycleDayText(stats, made));
     painter.drawText(QRectF(kWidth / 2, y + 3 * kLine, kWidth / 2, kLine),
-                     Qt::AlignLeft | Qt::AlignVCenter, NextStartText(stats));
+                     Qt::AlignLeft | Qt::AlignVCenter, SheetNextStartText(stats));
     return y + 5 * kLine + kTextSize;
 }
 
@@ -143,7 +143,7 @@ void PaintChart(QPainter& painter, const SheetData& data, const CycleStatistics&
     if (cycles == 0) {
         painter.setPen(Qt::black);
         painter.setFont(Font(kTextSize));
-        painter.drawText(area, Qt::AlignCenter, MissingCyclesText(data.starts.size()));
+        painter.drawText(area, Qt::AlignCenter, SheetMissingCyclesText(data.starts.size()));
         return;
     }
     ChartInput input = ChartOf(stats, data.starts, ColorOf(data.periodColor), Font(kSmallSize));
@@ -156,7 +156,7 @@ void PaintChart(QPainter& painter, const SheetData& data, const CycleStatistics&
 void PaintSummaryPage(QPainter& painter, const SheetData& data) {
     const CycleStatistics stats = ComputeCycleStatistics(data.starts, data.averageDays, data.today);
     qreal y = PaintHead(painter, data, 0);
-    y = PaintFigures(painter, stats, y);
+    y = PaintFigures(painter, stats, data.today, y);
     y = PaintStarts(painter, data, y);
     PaintChart(painter, data, stats, y);
 }

@@ -59,6 +59,31 @@ QString NextStartText(const CycleStatistics& stats) {
     return QString("次の生理予定日 %1（%2）").arg(DateText(*stats.NextStart), until);
 }
 
+QString SheetCycleDayText(const CycleStatistics& stats, TDateTime made) {
+    return QString("作成日 (%1) の時点で周期の %2 日目")
+        .arg(DateText(made), stats.CycleDay ? QString::number(*stats.CycleDay) : kUnknown);
+}
+
+QString SheetNextStartText(const CycleStatistics& stats) {
+    if (!stats.NextStart || !stats.DaysToNext) {
+        return "次の生理予定日 " + kUnknown;
+    }
+    const QString when = *stats.DaysToNext == 0
+                             ? QString("作成日当日")
+                             : QString("作成日の %1 日後").arg(*stats.DaysToNext);
+    return QString("次の生理予定日 %1（%2）").arg(DateText(*stats.NextStart), when);
+}
+
+QString SheetMissingCyclesText(size_t startCount) {
+    if (startCount == 0) {
+        return "生理の開始日は記録されていません。";
+    }
+    if (startCount == 1) {
+        return "記録された開始日は 1 つだけで、周期はまだ数えられません。";
+    }
+    return {};
+}
+
 QString MissingCyclesText(size_t startCount) {
     if (startCount == 0) {
         return "生理の開始日がまだ記録されていません。\n"

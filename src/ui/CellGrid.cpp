@@ -1,6 +1,7 @@
 #include "ui/CellGrid.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -143,6 +144,12 @@ void CellGrid::SetKeyboardDriven(bool driven) {
 
 void CellGrid::keyPressEvent(QKeyEvent* event) {
     SetKeyboardDriven(true);
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        event->accept();
+        CurrentCellMenu();
+        return;
+    }
     if (onKeyDown) {
         onKeyDown(event->key());
     }
@@ -186,6 +193,27 @@ void CellGrid::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
+void CellGrid::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        // The menu key, where the platform sends it as a menu request.
+        CurrentCellMenu();
+        return;
+    }
+    int col = 0;
+    int row = 0;
+    if (onContextMenu && CellAt(event->pos(), col, row)) {
+        onContextMenu(col, row, event->globalPos());
+    }
+}
+
+void CellGrid::CurrentCellMenu() {
+    if (onContextMenu) {
+        const QRect cell = CellRect(col_, row_);
+        onContextMenu(col_, row_, mapToGlobal(QPoint(cell.center().x(), cell.bottom())));
+    }
+}
+
 void CellGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && onDoubleClick) {
         onDoubleClick();
@@ -205,6 +233,11 @@ void CellGrid::focusInEvent(QFocusEvent* event) {
     switch (event->reason()) {
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
+            if (onTabIn) {
+                onTabIn();
+            }
+            SetKeyboardDriven(true);
+            break;
         case Qt::ShortcutFocusReason:
             SetKeyboardDriven(true);
             break;

@@ -25,6 +25,12 @@ public:
     std::function<void(int x, int y)> onMouseMove;
     // What a screen reader says for a cell; empty for a cell that holds nothing.
     std::function<QString(int col, int row)> onCellName;
+    // The context menu of a cell: the one under the mouse's right button, or
+    // the current one for the menu key and Shift+F10. `at` is where the menu
+    // opens, in global coordinates.
+    std::function<void(int col, int row, const QPoint& at)> onContextMenu;
+    // The focus came in by Tab or Shift+Tab, before the current cell is shown.
+    std::function<void()> onTabIn;
 
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }
@@ -55,10 +61,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void MoveTo(int col, int row);
     void SetKeyboardDriven(bool driven);
+    // The context menu of the current cell, below its middle.
+    void CurrentCellMenu();
 
     int columns_;
     int rows_;

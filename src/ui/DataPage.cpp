@@ -29,6 +29,7 @@
 #include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/PageHost.h"
+#include "ui/SaveAtOnce.h"
 #include "ui/UiText.h"
 
 namespace pimvesk {
@@ -118,6 +119,7 @@ void DataPage::ShowExtraSettings() {
 void DataPage::MarksCheckClick() {
     S.Extra.Marks = MarksCheck->isChecked();
     host_.CalendarLookChanged();
+    SaveSettingsAtOnce(this, S);
 }
 
 void DataPage::FillBackupList() {

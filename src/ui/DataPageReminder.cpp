@@ -11,6 +11,7 @@
 #include "store/VeskState.h"
 #include "ui/DataPage.h"
 #include "ui/Guard.h"
+#include "ui/SaveAtOnce.h"
 
 namespace pimvesk {
 
@@ -40,12 +41,15 @@ void DataPage::RemindCheckClick() {
     // still reminds her while it is open, and the box says what failed.
     S.Extra.Remind = on;
     RemindDaysUD->setEnabled(on);
+    // In the file at once, where `pimvesk remind` at the next login reads it.
+    SaveSettingsAtOnce(this, S);
     ApplyReminderAutostart(on, AutostartFolder());
     RemindIfDue();
 }
 
 void DataPage::RemindDaysChange() {
     S.Extra.RemindDays = RemindDaysUD->value();
+    SaveSettingsAtOnce(this, S);
     RemindIfDue();
 }
 

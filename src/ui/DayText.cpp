@@ -33,6 +33,20 @@ QString KindSymbol(TDayKind kind) {
     return {};
 }
 
+QString DaySymbol(TDayKind kind, bool projected) {
+    if (kind == dkPeriod) {
+        return projected ? QStringLiteral("☆") : QStringLiteral("★");
+    }
+    return KindSymbol(kind);
+}
+
+QString DayWord(TDayKind kind, bool projected) {
+    if (kind == dkPeriod && projected) {
+        return QStringLiteral("生理予定日");
+    }
+    return KindWord(kind);
+}
+
 QString ColumnWeekday(int col) {
     static const char* const kNames[] = {"月曜日", "火曜日", "水曜日", "木曜日",
                                          "金曜日", "土曜日", "日曜日"};
@@ -47,7 +61,8 @@ QString DayCellName(const VeskState& s, TDateTime date) {
     // DayOfWeek counts from Sunday (1); the calendar's columns from Monday.
     QString name =
         QString("%1月%2日 %3").arg(month).arg(day).arg(ColumnWeekday((DayOfWeek(date) + 5) % 7));
-    const QString kind = KindWord(KindOfDate(date, s.Periods, s.AverageDays, s.Cycle()));
+    const QString kind = DayWord(KindOfDate(date, s.Periods, s.AverageDays, s.Cycle()),
+                                 IsProjectedDate(date, s.Periods, s.AverageDays));
     if (!kind.isEmpty()) {
         name += ' ' + kind;
     }

@@ -16,6 +16,13 @@ QString KindWord(TDayKind kind);
 // ！ ovulation; empty for an ordinary day.
 QString KindSymbol(TDayKind kind);
 
+// A day of the calendar with 記号を表示 on: a recorded period day ★, a period
+// day of a projected cycle ☆ (so that a projection is never taken for a
+// record); the other kinds as KindSymbol.
+QString DaySymbol(TDayKind kind, bool projected);
+// The same in words: "生理予定日" for a projected period day, else KindWord.
+QString DayWord(TDayKind kind, bool projected);
+
 // "月曜日" .. "日曜日" for the calendar's columns 0 (Monday) to 6 (Sunday).
 QString ColumnWeekday(int col);
 

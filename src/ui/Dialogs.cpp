@@ -1,6 +1,7 @@
 #include "ui/Dialogs.h"
 
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -8,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QUrl>
 #include <cstdio>
 
 #include "platform/Error.h"
@@ -130,6 +132,26 @@ bool Dialogs::AskConfirm(QWidget* parent, const QString& text, const QString& ac
     box.setDefaultButton(cancel);
     box.exec();
     return box.clickedButton() == accept;
+}
+
+bool Dialogs::AskYesNo(QWidget* parent, const QString& text) {
+    if (sessionEnded) {
+        return false;  // いいえ, the answer that changes nothing
+    }
+    QMessageBox box(QMessageBox::Question, "PimVesk", text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton("はい", QMessageBox::YesRole);
+    QPushButton* no = box.addButton("いいえ", QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+bool Dialogs::OpenFile(const QString& path) {
+    if (sessionEnded) {
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 bool Dialogs::PrintWithPreview(QWidget* parent, QPrinter& printer,

@@ -34,6 +34,11 @@ public:
     virtual QString AskOpenPath(QWidget* parent, const QString& title);
     // A question with two buttons, `acceptText` and 取り消し; true for the first.
     virtual bool AskConfirm(QWidget* parent, const QString& text, const QString& acceptText);
+    // A question with はい and いいえ, いいえ the default; true for はい.
+    virtual bool AskYesNo(QWidget* parent, const QString& text);
+    // Opens a file she made in the desktop's default program for it (a PDF
+    // viewer, say); false when none could be started.
+    virtual bool OpenFile(const QString& path);
     // The print preview of what `paint` draws on `printer`; its print button
     // opens the system's print dialog. `paint` runs for the preview and for
     // the print, and must not throw. Whether she printed.

@@ -90,6 +90,16 @@ StatsPage::StatsPage(VeskState& state, QWidget* parent) : QWidget(parent), S(sta
     PrintButton->setGeometry(366, 293, 104, 25);
     connect(PrintButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { PrintButtonClick(); }); });
+
+    // In the right column's free row, once a sheet is saved.
+    SavedPdfLabel = TextLabel({}, {172, 8 + 4 * kRow, 240, kRow}, this);
+    SavedPdfLabel->hide();
+    OpenPdfButton = new QPushButton("開く", this);
+    OpenPdfButton->setGeometry(416, 8 + 4 * kRow, 52, kRow);
+    OpenPdfButton->setAccessibleName("保存した PDF を開く");
+    OpenPdfButton->hide();
+    connect(OpenPdfButton, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { OpenPdfButtonClick(); }); });
 }
 
 void StatsPage::showEvent(QShowEvent* event) {
@@ -146,9 +156,40 @@ void StatsPage::SavePdfButtonClick() {
     LoadReport report;
     const SheetData data = CollectSheet(S, SheetMonthsUD->value(), report);
     SaveSheetPdf(data, QFile::encodeName(path).toStdString(), S.IniPath);
+    ShowSavedPdf(path);
     if (!report.Empty()) {
         ShowErrorBox(this, "PDF は保存しましたが、読めないメモがありました。\n" +
                                QString::fromUtf8(report.Text().c_str()));
+    }
+}
+
+void StatsPage::ShowSavedPdf(const QString& path) {
+    savedPdf_ = path;
+    // Her home folder as "~", the middle left out when it is still too long.
+    QString shown = QDir::toNativeSeparators(path);
+    const QString home = QDir::homePath();
+    if (shown.startsWith(home + '/')) {
+        shown = '~' + shown.mid(home.size());
+    }
+    const QString text = "保存しました: " + shown;
+    SavedPdfLabel->setText(
+        SavedPdfLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, SavedPdfLabel->width()));
+    SavedPdfLabel->setToolTip(path);
+    SavedPdfLabel->setAccessibleName("PDF を保存しました: " + path);
+    SavedPdfLabel->show();
+    OpenPdfButton->show();
+}
+
+void StatsPage::OpenPdfButtonClick() {
+    if (savedPdf_.isEmpty()) {
+        return;
+    }
+    if (!QFile::exists(savedPdf_)) {
+        throw Error(QString("保存した PDF が見つかりません: %1").arg(savedPdf_).toStdString());
+    }
+    if (!CurrentDialogs().OpenFile(savedPdf_)) {
+        throw Error(
+            QString("PDF を開くプログラムが見つかりませんでした: %1").arg(savedPdf_).toStdString());
     }
 }
 

@@ -38,17 +38,23 @@ public:
     QSpinBox* SheetMonthsUD = nullptr;    // months of calendars on the sheet
     QPushButton* SavePdfButton = nullptr;
     QPushButton* PrintButton = nullptr;
+    // After PDFに保存…: where the file went, and a button that opens it.
+    QLabel* SavedPdfLabel = nullptr;
+    QPushButton* OpenPdfButton = nullptr;
+    void OpenPdfButtonClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void ShowFigures();
+    void ShowSavedPdf(const QString& path);
 
     VeskState& S;
     CycleStatistics stats_;               // as the page shows them
     std::vector<TDateTime> statsStarts_;  // the starts they come from, ascending
     bool stale_ = true;                   // changed while the page was not shown
+    QString savedPdf_;                    // the sheet saved last
 };
 
 }  // namespace pimvesk

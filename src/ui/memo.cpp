@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "store/Memos.h"
+#include "ui/ButtonKeys.h"
 #include "ui/CellGrid.h"
 #include "ui/ColorShape.h"
 #include "ui/Dialogs.h"
@@ -19,7 +20,10 @@ namespace pimvesk {
 
 void OneLineMemo::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();  // no new line, and no button is pressed either
+        event->accept();  // never a new line
+        if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && onEnter) {
+            onEnter();
+        }
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
@@ -45,6 +49,7 @@ TMemoForm::TMemoForm(TForm1* form) : QWidget(nullptr, Qt::Window), Form1(form) {
     Memo1->setGeometry(40, 40, 281, 97);
     Memo1->setTabChangesFocus(true);
     Memo1->setAccessibleName("メモ");
+    Memo1->onEnter = [this] { Guarded(this, [this] { OKButtonClick(); }); };
 
     CategoryBox = new QComboBox(this);
     CategoryBox->setGeometry(40, 152, 249, 23);
@@ -66,9 +71,6 @@ TMemoForm::TMemoForm(TForm1* form) : QWidget(nullptr, Qt::Window), Form1(form) {
     DeleteButton->setGeometry(144, 184, 75, 25);
     CancelButton = new QPushButton("取り消し", this);
     CancelButton->setGeometry(248, 184, 75, 25);
-    for (QPushButton* button : {OKButton, DeleteButton, CancelButton}) {
-        button->setAutoDefault(false);
-    }
     connect(OKButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { OKButtonClick(); }); });
     connect(DeleteButton, &QPushButton::clicked, this,
@@ -78,6 +80,7 @@ TMemoForm::TMemoForm(TForm1* form) : QWidget(nullptr, Qt::Window), Form1(form) {
     setTabOrder(CategoryBox, OKButton);
     setTabOrder(OKButton, DeleteButton);
     setTabOrder(DeleteButton, CancelButton);
+    InstallButtonKeys();  // Return on a focused button presses it
 }
 
 // Minimising and restoring the dialog (or moving it to another desktop) shows

@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -12,11 +13,13 @@ namespace pimvesk {
 class ColorShape;
 class TForm1;
 
-// The text field of the memo dialog: one line, so Enter does nothing and
-// pasted line breaks become spaces.
+// The text field of the memo dialog: one line, so Enter starts no new line
+// (it registers the memo, as 登録 does) and pasted line breaks become spaces.
 class OneLineMemo : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
+
+    std::function<void()> onEnter;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -15,6 +15,7 @@
 #include "store/Memos.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
+#include "ui/ButtonKeys.h"
 #include "ui/CellGrid.h"
 #include "ui/ColorShape.h"
 #include "ui/DataPage.h"
@@ -55,6 +56,7 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
     BuildMoreTab();
     BuildOptionTab();
     PageControl1->setCurrentWidget(CalendarTab);
+    InstallButtonKeys();  // Return on a focused button presses it
 
     S.Today = S.EntryDate = S.ViewDate = 0;
     FormCreate();
@@ -208,6 +210,8 @@ LoadReport TForm1::ShowChangedData(bool settingsTaken) {
     if (settingsTaken) {
         ShowAllSettings();
     }
+    removedStart_.reset();  // her data was replaced: the removal belongs to what was there
+    ShowUndo();
     FillPastBox();
     RefreshCycle();
     LoadReport report;
@@ -218,6 +222,7 @@ LoadReport TForm1::ShowChangedData(bool settingsTaken) {
 
 void TForm1::CalendarLookChanged() {
     CalendarGrid->update();
+    ShowLegend();
 }
 
 void TForm1::BackUpOnClose() {

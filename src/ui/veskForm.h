@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,11 +13,13 @@
 #include "store/VeskState.h"
 #include "ui/PageHost.h"
 
+class QAction;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -24,6 +27,7 @@ class QTabWidget;
 
 namespace pimvesk {
 
+class CalendarLegend;
 class CellGrid;
 class ClickLabel;
 class ColorShape;
@@ -61,8 +65,9 @@ public:
     // Calendar page.
     void RefreshCalendar();
     void CalendarGridDrawCell(QPainter& painter, int col, int row, const QRect& rect);
-    // With 記号を表示 on: the kind's symbol in a corner, and a flag for a memo.
-    void DrawDayMarks(QPainter& painter, const QRect& rect, TDayKind kind,
+    // With 記号を表示 on: the kind's symbol in a corner (a projected period
+    // day's apart from a recorded one's), and a flag for a memo.
+    void DrawDayMarks(QPainter& painter, const QRect& rect, TDayKind kind, bool projected,
                       std::optional<QColor> memoColor);
     void PrevLabelClick();
     void NextLabelClick();
@@ -98,6 +103,21 @@ public:
     void ColorShapeMouseDown(ColorShape* shape, TColor& field);
     void SaveOptionButtonClick();
     void AboutClick();
+
+    // What PimVesk adds to the calendar page and to recording starts.
+    // The line under the grid (where she is in her cycle) and the legend.
+    void ShowCycleLine();
+    void ShowLegend();
+    // A day's context menu: right button, the menu key or Shift+F10 on a cell.
+    void ShowDayMenu(int col, int row, const QPoint& at);
+    // Tab into the grid: today's cell when the month shown holds today, else the 1st.
+    void CalendarGridTabIn();
+    // Records a start on `day`, first asking when the day is recorded already,
+    // lies ahead or is close to a recorded start; whether it went in.
+    bool AddStart(TDateTime day);
+    // Removes the start at `index` of the sorted starts; 元に戻す puts it back.
+    void RemoveStart(size_t index);
+    void UndoRemoveStart();
 
     // The local date changed while the window is open (midnight): today's
     // frame, the day the Details spin fields start from and the reminder
@@ -148,6 +168,19 @@ public:
     std::array<QLineEdit*, 5> CategoryEdits{};    // Edit1 .. Edit5
     std::array<ColorShape*, 5> CategoryShapes{};  // Shape1 .. Shape5
 
+    // Calendar page additions: where she is in her cycle, the colours' legend,
+    // and the day's context menu while it is open.
+    QLabel* CycleLine = nullptr;
+    CalendarLegend* Legend = nullptr;
+    QMenu* DayMenu = nullptr;
+    // 元に戻す (Ctrl+Z): the start removed last, put back; until the window
+    // closes. The button on 詳細 shows while there is one.
+    QAction* UndoAction = nullptr;
+    QPushButton* UndoButton = nullptr;
+    // Opens a page on a day (the 体温 page, where there is one): the day's
+    // menu offers "体温…" only when this is set.
+    std::function<void(TDateTime day)> OpenTemperatureOnDay;
+
     // Watches the local date; tests give it their own clock.
     DayWatch* DayWatcher = nullptr;
     TMemoForm* MemoForm = nullptr;
@@ -175,10 +208,18 @@ private:
     void ChangeMonth(int step);
     // Loads the memos of ViewDate's month and shows it (the end of a change of month).
     void LoadShownMonth();
+    void BuildCalendarAdditions();
+    // After the starts changed: the average, the pages, and the file at once.
+    void StartsChanged();
+    void ShowUndo();
+    // An option she confirmed reaches the file at once.
+    void OptionConfirmed();
 
     // 記号を表示: the symbols' font and each symbol's ink, measured once.
     QFont marksFont_;
-    std::array<QRect, 4> marksInk_{};
+    std::array<QRect, 5> marksInk_{};  // per kind, then a projected period day's
+
+    std::optional<TDateTime> removedStart_;  // what 元に戻す puts back
 
     std::string programPath_;
     LoadReport startupReport_;

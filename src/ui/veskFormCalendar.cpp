@@ -78,6 +78,7 @@ void TForm1::BuildCalendarTab() {
     CalendarGrid->onCellName = [this](int col, int row) { return CalendarGridCellName(col, row); };
     QWidget::setTabOrder(PrevLabel, NextLabel);
     QWidget::setTabOrder(NextLabel, CalendarGrid);
+    BuildCalendarAdditions();
 }
 
 void TForm1::RefreshCalendar() {
@@ -98,6 +99,8 @@ void TForm1::RefreshCalendar() {
     CalendarGrid->setAccessibleName(QString("カレンダー %1年%2月").arg(year).arg(month));
     CalendarGrid->repaint();
     CalendarGrid->AnnounceCurrent();  // the current cell now holds another day
+    ShowCycleLine();
+    ShowLegend();
 }
 
 void TForm1::CalendarGridDrawCell(QPainter& painter, int col, int row, const QRect& rect) {
@@ -143,18 +146,19 @@ void TForm1::CalendarGridDrawCell(QPainter& painter, int col, int row, const QRe
         painter.drawRect(rect.left() + 2, rect.top() + 2, rect.width() - 5, rect.height() - 5);
     }
     if (date && S.Extra.Marks) {
-        DrawDayMarks(painter, rect, kind,
+        DrawDayMarks(painter, rect, kind, IsProjectedDate(*date, S.Periods, S.AverageDays),
                      hasMemo ? std::optional<QColor>(textColor) : std::nullopt);
     }
 }
 
-void TForm1::DrawDayMarks(QPainter& painter, const QRect& rect, TDayKind kind,
+void TForm1::DrawDayMarks(QPainter& painter, const QRect& rect, TDayKind kind, bool projected,
                           std::optional<QColor> memoColor) {
     // Both stay inside today's frame, clear of the day number at the top left.
-    if (const QString symbol = KindSymbol(kind); !symbol.isEmpty()) {
+    projected = projected && kind == dkPeriod;
+    if (const QString symbol = DaySymbol(kind, projected); !symbol.isEmpty()) {
         const QRect box(rect.right() - 17, rect.bottom() - 16, 15, 14);
         // As large as the corner holds, each centred on its own ink.
-        QRect& ink = marksInk_[kind];
+        QRect& ink = marksInk_[projected ? marksInk_.size() - 1 : static_cast<size_t>(kind)];
         if (ink.isNull()) {
             ink = QFontMetrics(marksFont_).tightBoundingRect(symbol);
         }
@@ -243,12 +247,10 @@ void TForm1::ShowTodaysMonth() {
         S.ViewDate = EncodeDate(S.TodayYear, S.TodayMonth, 1);
         LoadShownMonth();
     }
-    for (int row = 1; row <= 6; ++row) {
-        for (int col = 0; col < 7; ++col) {
-            if (CellDay(S.MonthCells, col, row) == S.TodayDay) {
-                CalendarGrid->SetCurrentCell(col, row);
-            }
-        }
+    int32_t col = 0;
+    int32_t row = 0;
+    if (FindDayCell(S.MonthCells, S.TodayDay, col, row)) {
+        CalendarGrid->SetCurrentCell(col, row);
     }
 }
 

@@ -97,6 +97,8 @@ void TForm1::BuildMoreTab() {
     AveEdit->setAccessibleName("平均周期");
     connect(AveEdit, &QLineEdit::textChanged, this,
             [this] { Guarded(this, [this] { AveEditChange(); }); });
+    // Applied as typed, stored once she leaves the field or presses Enter.
+    connect(AveEdit, &QLineEdit::editingFinished, this, [this] { OptionConfirmed(); });
     auto* aveLabel = new QLabel("Ave.", MoreTab);
     aveLabel->setGeometry(248, 20, 28, 15);
 
@@ -115,6 +117,14 @@ void TForm1::BuildMoreTab() {
     DeleteButton->setGeometry(16, 272, 121, 25);
     connect(DeleteButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { DeleteButtonClick(); }); });
+
+    // Shown while there is a removed start to put back; Ctrl+Z does the same.
+    UndoButton = new QPushButton("元に戻す", MoreTab);
+    UndoButton->setGeometry(16, 301, 121, 22);
+    UndoButton->setToolTip("Ctrl+Z");
+    UndoButton->hide();
+    connect(UndoButton, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { UndoRemoveStart(); }); });
 
     FutureBox = new QListWidget(MoreTab);
     FutureBox->setGeometry(152, 80, 121, 217);
@@ -142,7 +152,8 @@ void TForm1::BuildMoreTab() {
     QWidget::setTabOrder(DateUD, AddButton);
     QWidget::setTabOrder(AddButton, PastBox);
     QWidget::setTabOrder(PastBox, DeleteButton);
-    QWidget::setTabOrder(DeleteButton, FutureBox);
+    QWidget::setTabOrder(DeleteButton, UndoButton);
+    QWidget::setTabOrder(UndoButton, FutureBox);
     QWidget::setTabOrder(FutureBox, CurrentBox);
     QWidget::setTabOrder(CurrentBox, AveEdit);
 }
@@ -207,6 +218,7 @@ void TForm1::FillCurrentBox(TDateTime start, int32_t count) {
 
 void TForm1::RefreshCycle() {
     StatsTab->Refresh();
+    ShowCycleLine();
     AveEdit->setText(QString::number(S.AverageDays));
     if (S.Periods.empty()) {
         return;
@@ -228,14 +240,7 @@ void TForm1::AddButtonClick() {
     if (const auto entered = TryEncodeDate(YearUD->value(), MonthUD->value(), DateUD->value())) {
         S.EntryDate = *entered;
     }
-    S.Periods.push_back(S.EntryDate);
-    FillPastBox();
-    if (!S.FixedAverage) {
-        S.AverageDays = CalcAverage(S.Periods);
-        AveEdit->setText(QString::number(S.AverageDays));
-    }
-    FillFutureBox();
-    StatsTab->Refresh();
+    AddStart(S.EntryDate);
 }
 
 void TForm1::DeleteButtonClick() {
@@ -243,18 +248,11 @@ void TForm1::DeleteButtonClick() {
     if (k < 0 || k >= static_cast<int>(S.Periods.size())) {
         return;
     }
-    S.Periods.erase(S.Periods.begin() + k);
-    FillPastBox();
+    RemoveStart(static_cast<size_t>(k));
     if (k < PastBox->count()) {
         const QSignalBlocker blocker(PastBox);
         PastBox->setCurrentRow(k);  // the start that followed the deleted one
     }
-    if (!S.FixedAverage) {
-        S.AverageDays = CalcAverage(S.Periods);
-        AveEdit->setText(QString::number(S.AverageDays));
-    }
-    FillFutureBox();
-    StatsTab->Refresh();
 }
 
 void TForm1::AveEditChange() {

@@ -65,6 +65,8 @@ void TForm1::BuildOptionTab() {
             Guarded(this, [this] { AverageGroupClick(); });
         }
     });
+    // Her own choice only (a click, or the arrows): stored at once.
+    connect(AverageItems, &QButtonGroup::idClicked, this, [this] { OptionConfirmed(); });
 
     FixAveEdit = NumberField("28", {96, 80, 49, 23}, OptionTab);
     FixAveEdit->setEnabled(false);
@@ -81,6 +83,11 @@ void TForm1::BuildOptionTab() {
     FixPeriodEdit->setAccessibleName("生理日数");
     connect(FixPeriodEdit, &QLineEdit::textChanged, this,
             [this] { Guarded(this, [this] { FixPeriodEditChange(); }); });
+    // A number is applied as it is typed and stored once she leaves the field
+    // or presses Enter: a half-typed number is never what the file keeps.
+    for (QLineEdit* field : {FixAveEdit, FixOvuEdit, FixPeriodEdit}) {
+        connect(field, &QLineEdit::editingFinished, this, [this] { OptionConfirmed(); });
+    }
 
     SaveOptionButton = new QPushButton("Save", OptionTab);
     SaveOptionButton->setGeometry(384, 48, 75, 25);
@@ -131,6 +138,8 @@ void TForm1::BuildOptionTab() {
         CategoryEdits[index]->setMaxLength(std::numeric_limits<int>::max());
         connect(CategoryEdits[index], &QLineEdit::textChanged, this,
                 [this, k] { Guarded(this, [this, k] { CategoryEditChange(k); }); });
+        connect(CategoryEdits[index], &QLineEdit::editingFinished, this,
+                [this] { OptionConfirmed(); });
         CategoryShapes[index] = new ColorShape(OptionTab);
         CategoryShapes[index]->setGeometry(k == 0 ? 440 : 441, 168 + 32 * k, 25, 25);
         const QString category = QString("メモの種類 %1").arg(k + 1);
@@ -206,11 +215,15 @@ void TForm1::CategoryEditChange(int category) {
 
 void TForm1::ColorShapeMouseDown(ColorShape* shape, TColor& field) {
     QColor chosen;
-    if (CurrentDialogs().PickColor(this, ToQColor(field), chosen)) {
+    const bool picked = CurrentDialogs().PickColor(this, ToQColor(field), chosen);
+    if (picked) {
         field = FromQColor(chosen);
     }
     shape->SetColor(ToQColor(field));
     RefreshCalendar();
+    if (picked) {
+        OptionConfirmed();
+    }
 }
 
 void TForm1::SaveOptionButtonClick() {

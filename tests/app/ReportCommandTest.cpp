@@ -108,8 +108,12 @@ TEST_F(ReportCommand, TheSheetHoldsHerStartsFiguresAndMemosInEmbeddedJapaneseFon
     EXPECT_NE(LineWith(text, "最長").find("29 日"), std::string::npos);
     EXPECT_NE(LineWith(text, "ばらつき（標準偏差）").find("1.0 日"), std::string::npos);
     EXPECT_NE(LineWith(text, "直近6周期の平均").find("—"), std::string::npos);
-    EXPECT_NE(text.find("今日は周期の"), std::string::npos);
-    EXPECT_NE(text.find("次の生理予定日 "), std::string::npos);
+    // Printed, "today" would be read on the day of the appointment: the day
+    // made is named instead.
+    EXPECT_NE(text.find("作成日 (" + DateToStr(Today()) + ") の時点で周期の "), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("今日は"), std::string::npos) << text;
+    EXPECT_NE(LineWith(text, "次の生理予定日 ").find("（作成日の "), std::string::npos) << text;
     // A memo without text is listed by its category's name.
     EXPECT_NE(LineWith(text, std::to_string(month.month) + "/12（").find("体温"), std::string::npos)
         << text;
@@ -181,7 +185,9 @@ TEST_F(ReportCommand, WithoutStartsTheSheetSaysWhatIsMissing) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string text = test::PdfText(pdf);
     EXPECT_NE(text.find("記録がありません"), std::string::npos) << text;
-    EXPECT_NE(text.find("生理の開始日がまだ記録されていません"), std::string::npos) << text;
+    // Said plainly for her doctor, without the page's instructions to her.
+    EXPECT_NE(text.find("生理の開始日は記録されていません。"), std::string::npos) << text;
+    EXPECT_EQ(text.find("詳細のページ"), std::string::npos) << text;
     EXPECT_EQ(test::PdfPageCount(pdf), 7);
     // A report writes nothing into her data home.
     EXPECT_FALSE(test::Exists(home.Settings()));

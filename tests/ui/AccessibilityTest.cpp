@@ -278,7 +278,8 @@ TEST(CalendarTable, DayCellsSayDateWeekdayKindAndMemo) {
     EXPECT_EQ(DayName(form, 1), U("8月1日 日曜日"));
     EXPECT_EQ(DayName(form, 2), U("8月2日 月曜日 生理日"));
     EXPECT_EQ(DayName(form, 3), U("8月3日 火曜日 生理日 メモ: 頭痛（体調）"));
-    EXPECT_EQ(DayName(form, 31), U("8月31日 火曜日 生理日"));  // the projected next start
+    // The projected next start: a period day of a projected cycle, said so.
+    EXPECT_EQ(DayName(form, 31), U("8月31日 火曜日 生理予定日"));
     EXPECT_EQ(DayName(form, 21), U("8月21日 土曜日"));
     // Blank cells before the 1st and after the 31st hold nothing to say.
     EXPECT_EQ(CellName(form, 0, 0), "");
@@ -347,15 +348,20 @@ TEST(CalendarTable, TheCurrentCellIsSelectedAndFocusedWithTheGrid) {
     EXPECT_EQ(grid->focusChild(), nullptr);
     ASSERT_EQ(table->selectedCells(), QList<QAccessibleInterface*>{current});
 
+    // Tab into the grid makes the 1st current (a Sunday: week 1, last column).
     form.CalendarGrid->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form.CalendarGrid, Qt::Key_Down);
-    QAccessibleInterface* below = table->cellAt(1, 0);
+    QAccessibleInterface* first = table->cellAt(0, 6);
     EXPECT_FALSE(current->state().selected);
+    EXPECT_TRUE(first->state().selected);
+    EXPECT_TRUE(first->state().focused);
+    QTest::keyClick(form.CalendarGrid, Qt::Key_Down);
+    QAccessibleInterface* below = table->cellAt(1, 6);
+    EXPECT_FALSE(first->state().selected);
     EXPECT_TRUE(below->state().selected);
     EXPECT_TRUE(below->state().focused);
     EXPECT_TRUE(below->state().focusable);
     EXPECT_EQ(grid->focusChild(), below);
-    EXPECT_EQ(below->text(QAccessible::Name), U("8月2日 月曜日"));
+    EXPECT_EQ(below->text(QAccessible::Name), U("8月8日 日曜日"));
     EXPECT_FALSE(grid->child(0)->state().focusable);  // a header is no stop
 }
 

@@ -78,7 +78,10 @@ TEST_P(AddClamping, AppendsAnExistingDayAndTheSpinFieldsShowIt) {
     test::FormFixture fixture;
     TForm1& form = StartOnDetails(fixture);
     EnterDate(form, c.year, c.month, c.day);
+    fixture.dialogs.yesAnswers = {true};  // a day still to come is asked about first
     ClickAdd(form);
+    const bool ahead = EncodeDate(c.year, c.month, c.dayUsed) > Today();
+    EXPECT_EQ(fixture.dialogs.questions.size(), ahead ? 1 : 0);
     EXPECT_EQ(Lines(form.PastBox), QStringList{c.added});
     EXPECT_EQ(form.DateUD->value(), c.dayUsed);
     EXPECT_EQ(form.DateUD->text(), QString::number(c.dayUsed));
@@ -118,7 +121,12 @@ TEST(DetailsAdd, ADuplicateIsListedTwiceAndItsGapOfZeroLowersTheAverage) {
     WriteStarts(fixture, {kJune3, kJuly1});
     TForm1& form = StartOnDetails(fixture);
     EnterDate(form, 1998, 7, 1);
+    // She is asked first, and may still add it.
+    fixture.dialogs.yesAnswers = {true};
     ClickAdd(form);
+    ASSERT_EQ(fixture.dialogs.questions.size(), 1);
+    EXPECT_TRUE(fixture.dialogs.questions[0].startsWith(
+        QString::fromUtf8("1998/07/01 は、もう生理開始日として記録されています。")));
     EXPECT_EQ(Lines(form.PastBox), (QStringList{"1998/06/03", "1998/07/01", "1998/07/01"}));
     EXPECT_EQ(form.S.AverageDays, 14);  // gaps 28 and 0
     EXPECT_EQ(form.AveEdit->text(), "14");

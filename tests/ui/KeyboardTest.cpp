@@ -414,14 +414,15 @@ TEST(FocusOutline, ShowsOnTheCurrentCellOnlyWhileTheKeysDriveTheGrid) {
     test::WriteBytes(fixture.SettingsPath(), "[color]\r\nback=15265000\r\n");
     TForm1& form = fixture.Start();
     KeyToMonth(form, 2010, 8);
-    KeyToCell(form, 3, 3);
+    // The 1st (a Sunday), where Tab into the grid makes the current cell.
+    KeyToCell(form, 6, 1);
     const QImage unfocused = test::GridImage(form);
-    const QRect current = form.CalendarGrid->CellRect(3, 3);
+    const QRect current = form.CalendarGrid->CellRect(6, 1);
     EXPECT_EQ(EdgeRingPixels(unfocused, current, form.S.DateColor), 0);
 
     TabIntoGrid(form);
     const QImage focused = test::GridImage(form);
-    EXPECT_EQ(ChangedCells(form, unfocused, focused), QList<QPoint>{QPoint(3, 3)});
+    EXPECT_EQ(ChangedCells(form, unfocused, focused), QList<QPoint>{QPoint(6, 1)});
     // Dashed: most of the ring, not all of it.
     const int ring =
         current.width() * current.height() -
@@ -433,13 +434,13 @@ TEST(FocusOutline, ShowsOnTheCurrentCellOnlyWhileTheKeysDriveTheGrid) {
     // It follows the current cell.
     Key(form.CalendarGrid, Qt::Key_Down);
     const QImage moved = test::GridImage(form);
-    EXPECT_EQ(ChangedCells(form, focused, moved), (QList<QPoint>{QPoint(3, 3), QPoint(3, 4)}));
+    EXPECT_EQ(ChangedCells(form, focused, moved), (QList<QPoint>{QPoint(6, 1), QPoint(6, 2)}));
     EXPECT_EQ(moved.copy(current), unfocused.copy(current));
 
     // Tab on to the next control: the grid looks as it did.
     KeyToFocus(Qt::Key_Tab);
     ASSERT_FALSE(form.CalendarGrid->hasFocus());
-    Key(form.CalendarGrid, Qt::Key_Up);  // back to (3, 3) without the focus
+    Key(form.CalendarGrid, Qt::Key_Up);  // back to (6, 1) without the focus
     EXPECT_EQ(test::GridImage(form), unfocused);
 }
 
@@ -560,6 +561,7 @@ TEST(MemoEscape, ActsAsCancelFromEveryControl) {
     for (int tabs = 0; tabs < 5; ++tabs) {
         SCOPED_TRACE(tabs);
         TabIntoGrid(form);
+        KeyToDay(form, 5);
         Key(form.CalendarGrid, Qt::Key_Return);
         ASSERT_TRUE(memo.isVisible());
         QInputMethodEvent commit;

@@ -185,10 +185,16 @@ TEST(DayMarks, EachKindHasItsOwnSymbol) {
     EXPECT_NE(shape(period), shape(danger));
     EXPECT_NE(shape(period), shape(ovulation));
     EXPECT_NE(shape(danger), shape(ovulation));
-    // Every day of one kind carries the same symbol.
+    // Every day of one kind carries the same symbol; a period day of the
+    // projected cycle (the 30th and 31st, 28 days on) one of its own.
+    const int projected = 30;
+    ASSERT_EQ(KindOf(form, projected), dkPeriod);
+    EXPECT_NE(shape(projected), shape(period));
+    EXPECT_NE(shape(projected), shape(danger));
+    EXPECT_NE(shape(projected), shape(ovulation));
     for (int day = 1; day <= 31; ++day) {
         if (KindOf(form, day) == dkPeriod) {
-            EXPECT_EQ(shape(day), shape(period)) << day;
+            EXPECT_EQ(shape(day), shape(day < projected ? period : projected)) << day;
         }
     }
 }

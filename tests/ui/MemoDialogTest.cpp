@@ -286,26 +286,60 @@ TEST_F(MemoDialog, AFailedDeleteKeepsTheDialogOpenAndCancelStillCloses) {
     EXPECT_TRUE(form.isEnabled());
 }
 
-TEST_F(MemoDialog, EnterPressesNothingAndStartsNoLine) {
+// Enter in the text registers the memo as 登録 does; with Shift or Ctrl it
+// does nothing, and no key starts a second line.
+TEST_F(MemoDialog, EnterInTheTextRegistersAndStartsNoLine) {
     TForm1& form = Start();
-    Open(3);
-    Commit(U("一行"));
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        QTest::keyClick(Memo().Memo1, key);
+        Open(3);
+        Commit(U("一行"));
         QTest::keyClick(Memo().Memo1, key, Qt::ShiftModifier);
         QTest::keyClick(Memo().Memo1, key, Qt::ControlModifier);
-    }
-    EXPECT_EQ(Memo().Memo1->toPlainText(), U("一行"));
-    EXPECT_TRUE(Shown());
-    // Enter on the list or on a button with the focus presses no button either.
-    for (QWidget* target : std::initializer_list<QWidget*>{Memo().CategoryBox, Memo().OKButton,
-                                                           Memo().DeleteButton}) {
-        target->setFocus();
-        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(Memo().Memo1->toPlainText(), U("一行"));
         EXPECT_TRUE(Shown());
+        ChooseCategory(2);
+        QTest::keyClick(Memo().Memo1, key);
+        EXPECT_FALSE(Shown());
+        EXPECT_TRUE(form.isEnabled());
+        EXPECT_EQ(test::ReadBytes(AugustFile()), Section(2010, 8, 3, 2, "一行"));
+        Open(3);
+        Click(Memo().DeleteButton);
     }
+    // Enter in an empty text closes as 登録 does, storing nothing.
+    Open(4);
+    QTest::keyClick(Memo().Memo1, Qt::Key_Return);
+    EXPECT_FALSE(Shown());
     EXPECT_TRUE(form.S.Memos.empty());
-    EXPECT_FALSE(test::Exists(fixture.dir.File("data")));
+}
+
+// Return or Enter on a focused button presses it; on the category list it
+// presses nothing.
+TEST_F(MemoDialog, ReturnOrEnterPressesTheFocusedButton) {
+    const std::string file = Section(2010, 8, 5, 1, "頭痛");
+    TForm1& form = Start(file);
+    Open(5);
+    Memo().CategoryBox->setFocus();
+    QTest::keyClick(Memo().CategoryBox, Qt::Key_Return);
+    EXPECT_TRUE(Shown());
+
+    Memo().CancelButton->setFocus();
+    QTest::keyClick(Memo().CancelButton, Qt::Key_Enter);  // the keypad's
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(test::ReadBytes(AugustFile()), file);
+
+    Open(5);
+    ClearText();
+    Commit(U("通院"));
+    Memo().OKButton->setFocus();
+    QTest::keyClick(Memo().OKButton, Qt::Key_Return);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(test::ReadBytes(AugustFile()), Section(2010, 8, 5, 1, "通院"));
+
+    Open(5);
+    Memo().DeleteButton->setFocus();
+    QTest::keyClick(Memo().DeleteButton, Qt::Key_Return);
+    EXPECT_FALSE(Shown());
+    EXPECT_TRUE(form.S.Memos.empty());
 }
 
 TEST_F(MemoDialog, PastedLineBreaksBecomeSpaces) {

@@ -345,6 +345,8 @@ TEST(SessionEndWithBoxes, EveryKindOfBoxEndsAsCancelled) {
     const OpenBox boxes[] = {
         {"a question",
          [](TForm1& form) { return !CurrentDialogs().AskConfirm(&form, "消しますか？", "消す"); }},
+        {"a yes or no",
+         [](TForm1& form) { return !CurrentDialogs().AskYesNo(&form, "開始日にしますか？"); }},
         {"an error box",
          [](TForm1& form) {
              CurrentDialogs().ShowError(&form, "保存できませんでした");

@@ -318,8 +318,115 @@ TEST(StatsChart, ShowsTheLastTwentyFourCycles) {
     const int foot = FootOf(image, barColor);
     const std::vector<Bar> bars = FindBars(image, barColor, foot);
     ASSERT_EQ(bars.size(), 24u);
-    EXPECT_NEAR(static_cast<double>(foot - bars[0].top + 1) / (foot - bars[1].top + 1), 21.0 / 28,
-                0.05);
+    // The first bar is the 21 days' (the shortest), the other 23 the 28 days';
+    // the 50 days' is not among them.
+    EXPECT_GT(bars[0].top, bars[1].top + 10);
+    for (size_t i = 1; i < bars.size(); ++i) {
+        EXPECT_EQ(bars[i].top, bars[1].top) << "bar " << i;
+    }
+}
+
+// The first column at the plot's left: the leftmost pixel of the axis line
+// under the bars.
+int PlotLeft(const QImage& image, int foot) {
+    for (int y = foot + 1; y < std::min(foot + 4, image.height()); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (Is(image, x, y, Qt::black)) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
+int BlackPixels(const QImage& image, const QRect& rect) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            count += Is(image, x, y, Qt::black) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(StatsChart, TheAxisStartsALittleBelowTheShortestCycleWithItsBreakDrawn) {
+    test::FormFixture fixture;
+    const std::vector<int> lengths{26, 32, 29, 27};
+    WriteCycles(fixture, lengths);
+    TForm1& form = fixture.Start();
+    const QImage image = ChartImage(form);
+    const QColor barColor = ToQColor(form.S.PeriodColor);
+    const int foot = FootOf(image, barColor);
+    const std::vector<Bar> bars = FindBars(image, barColor, foot);
+    ASSERT_EQ(bars.size(), lengths.size());
+    const auto height = [&](size_t i) { return static_cast<double>(foot - bars[i].top + 1); };
+    // 26 and 32 days no longer look alike: the axis's foot stands a little
+    // below 26 (not at 0), and every bar is in proportion above it.
+    const double perDay = (height(1) - height(0)) / 6;
+    const double base = 26 - height(0) / perDay;
+    EXPECT_GT(base, 19.5);
+    EXPECT_LT(base, 25.5);
+    EXPECT_LT(height(0) / height(1), 0.6);
+    for (size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_NEAR(height(i), (lengths[i] - base) * perDay, 1.5) << "bar " << i;
+    }
+    // The break: the axis zigzags just right of its line, under the first bar's level.
+    const int left = PlotLeft(image, foot);
+    ASSERT_GT(left, 0);
+    EXPECT_GT(BlackPixels(image, QRect(left + 1, foot - 30, 3, 30)), 0);
+
+    // From zero, as before, there is no break to draw.
+    test::FormFixture fromZero;
+    WriteCycles(fromZero, {20, 40, 30, 10});
+    TForm1& zeroForm = fromZero.Start();
+    const QImage zero = ChartImage(zeroForm);
+    const int zeroFoot = FootOf(zero, barColor);
+    const int zeroLeft = PlotLeft(zero, zeroFoot);
+    ASSERT_GT(zeroLeft, 0);
+    EXPECT_EQ(BlackPixels(zero, QRect(zeroLeft + 1, zeroFoot - 30, 3, 30)), 0);
+}
+
+TEST(StatsChart, TheMeanLineNeverCoversABarsValue) {
+    test::FormFixture fixture;
+    // The mean, 28.2, runs just above the 28-day bars: through their values.
+    WriteCycles(fixture, {28, 28, 28, 28, 29});
+    TForm1& form = fixture.Start();
+    const QImage image = ChartImage(form);
+    const QColor barColor = ToQColor(form.S.PeriodColor);
+    const int foot = FootOf(image, barColor);
+    const std::vector<Bar> bars = FindBars(image, barColor, foot);
+    ASSERT_EQ(bars.size(), 5u);
+    // The mean's row, in the gap between the first two bars.
+    const int gap = (bars[0].right + bars[1].left) / 2;
+    int meanRow = -1;
+    for (int y = 0; y < image.height() && meanRow < 0; ++y) {
+        meanRow = Is(image, gap, y, kMeanColor) ? y : -1;
+    }
+    ASSERT_GE(meanRow, 0);
+    int crossed = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        // The value's ink: the dark pixels over the bar, up to a line above it.
+        QRect ink;
+        for (int y = bars[i].top - 16; y < bars[i].top; ++y) {
+            for (int x = bars[i].left - 4; x <= bars[i].right + 4; ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (qGray(pixel.rgb()) < 160 && pixel.rgb() != kMeanColor.rgb() &&
+                    pixel.rgb() != barColor.rgb()) {
+                    ink = ink.united(QRect(x, y, 1, 1));
+                }
+            }
+        }
+        ASSERT_FALSE(ink.isEmpty()) << "bar " << i;
+        crossed += ink.top() <= meanRow && meanRow <= ink.bottom() ? 1 : 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y) {
+            for (int x = ink.left(); x <= ink.right(); ++x) {
+                EXPECT_FALSE(Is(image, x, y, kMeanColor)) << "bar " << i << " at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(crossed, 4);  // the line runs at the values' height: they were in its way
+    // Elsewhere the line runs on, across the bars.
+    EXPECT_TRUE(Is(image, bars[4].right + 10, meanRow, kMeanColor));
 }
 
 TEST(StatsChart, APeriodColourChosenOnTheOptionsPageColoursTheBars) {
@@ -363,7 +470,8 @@ void ExpectSheetOf(const std::string& pdf, int months) {
     for (const std::string& expected :
          {std::string("月経周期の記録"), DateToStr(Today() - 68), DateToStr(Today() - 40),
           DateToStr(Today() - 10), std::string("29.0 日"), std::string("婦人科の予約"),
-          std::string("今日は周期の 11 日目")}) {
+          "作成日 (" + DateToStr(Today()) + ") の時点で周期の 11 日目",
+          "次の生理予定日 " + DateToStr(Today() + 18) + "（作成日の 18 日後）"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
     for (const test::PdfFont& font : test::PdfFonts(pdf)) {
@@ -412,6 +520,57 @@ TEST_F(StatsSheet, SavedOverALinkOrAFileReadableByAllTheSheetIsHersAlone) {
         EXPECT_EQ(info.st_mode & 07777, 0600u) << name;
     }
     EXPECT_EQ(test::ReadBytes(documents.File("theirs")), "not the sheet");
+}
+
+TEST_F(StatsSheet, ALineSaysWhereItWentAndItsButtonOpensIt) {
+    test::FormFixture fixture;
+    TForm1& form = StartWithSheetData(fixture);
+    StatsPage& page = *form.StatsTab;
+    EXPECT_FALSE(page.SavedPdfLabel->isVisible());
+    EXPECT_FALSE(page.OpenPdfButton->isVisible());
+    // Her home, where the save dialog starts.
+    const test::TempDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.Path()));
+    const std::string pdf = home.File("書類/診察用.pdf");
+    test::WriteBytes(home.File("書類/keep"), "");
+    fixture.dialogs.saveFileAnswers.push_back(QString::fromStdString(pdf));
+    QTest::mouseClick(page.SavePdfButton, Qt::LeftButton);
+    qputenv("HOME", realHome);
+    ASSERT_TRUE(test::Exists(pdf));
+    EXPECT_TRUE(page.SavedPdfLabel->isVisible());
+    EXPECT_EQ(page.SavedPdfLabel->text(), Utf("保存しました: ~/書類/診察用.pdf"));
+    EXPECT_EQ(page.SavedPdfLabel->accessibleName(),
+              Utf("PDF を保存しました: ") + QString::fromStdString(pdf));
+    ASSERT_TRUE(page.OpenPdfButton->isVisible());
+    QTest::mouseClick(page.OpenPdfButton, Qt::LeftButton);
+    EXPECT_EQ(fixture.dialogs.openedFiles, QStringList{QString::fromStdString(pdf)});
+    // In its free row, clear of the figures.
+    for (const QLabel* label : {page.CycleDayLabel, page.NextStartLabel}) {
+        EXPECT_FALSE(label->geometry().intersects(page.SavedPdfLabel->geometry()));
+        EXPECT_FALSE(label->geometry().intersects(page.OpenPdfButton->geometry()));
+    }
+
+    // Gone since: she is told, and nothing opens.
+    ASSERT_EQ(::unlink(pdf.c_str()), 0);
+    QTest::mouseClick(page.OpenPdfButton, Qt::LeftButton);
+    ASSERT_EQ(fixture.dialogs.errors.size(), 1);
+    EXPECT_TRUE(fixture.dialogs.errors[0].contains(Utf("見つかりません")));
+    EXPECT_EQ(fixture.dialogs.openedFiles.size(), 1);
+}
+
+TEST_F(StatsSheet, WithoutStartsItSaysPlainlyThatNoneIsRecorded) {
+    test::FormFixture fixture;
+    TForm1& form = StartOnStats(fixture);
+    const test::TempDir documents;
+    const std::string pdf = documents.File("empty.pdf");
+    fixture.dialogs.saveFileAnswers.push_back(QString::fromStdString(pdf));
+    QTest::mouseClick(form.StatsTab->SavePdfButton, Qt::LeftButton);
+    const std::string text = test::PdfPageText(pdf, 1);
+    EXPECT_NE(text.find("生理の開始日は記録されていません。"), std::string::npos) << text;
+    // Not the page's instructions to her.
+    EXPECT_EQ(text.find("詳細のページ"), std::string::npos) << text;
+    EXPECT_EQ(text.find("記録すると"), std::string::npos) << text;
 }
 
 TEST_F(StatsSheet, ACancelledSaveWritesNothingAndAFailedOneSaysWhy) {

@@ -68,6 +68,21 @@ bool FakeDialogs::AskConfirm(QWidget*, const QString& text, const QString& accep
     return answer;
 }
 
+bool FakeDialogs::AskYesNo(QWidget*, const QString& text) {
+    questions << text;
+    if (yesAnswers.empty()) {
+        return false;
+    }
+    const bool answer = yesAnswers.front();
+    yesAnswers.pop_front();
+    return answer;
+}
+
+bool FakeDialogs::OpenFile(const QString& path) {
+    openedFiles << path;
+    return true;
+}
+
 bool FakeDialogs::PrintWithPreview(QWidget*, QPrinter& printer,
                                    const std::function<void(QPrinter&)>& paint) {
     ++printPreviews;

@@ -25,6 +25,8 @@ public:
                         const QStringList& filters) override;
     QString AskOpenPath(QWidget* parent, const QString& title) override;
     bool AskConfirm(QWidget* parent, const QString& text, const QString& acceptText) override;
+    bool AskYesNo(QWidget* parent, const QString& text) override;
+    bool OpenFile(const QString& path) override;
     // Prints into `printTo` as a PDF when set, else only records the call.
     bool PrintWithPreview(QWidget* parent, QPrinter& printer,
                           const std::function<void(QPrinter&)>& paint) override;
@@ -46,8 +48,11 @@ public:
     std::deque<QString> saveFileAnswers;
     std::deque<QString> openPathAnswers;
     std::deque<bool> confirmAnswers;
-    int printPreviews = 0;  // how many print previews were opened
-    QString printTo;        // where the fake printer writes its PDF
+    QStringList questions;        // each はい/いいえ question's text
+    std::deque<bool> yesAnswers;  // true for はい; an empty queue answers いいえ
+    QStringList openedFiles;      // what would have been opened in the desktop's viewer
+    int printPreviews = 0;        // how many print previews were opened
+    QString printTo;              // where the fake printer writes its PDF
 };
 
 }  // namespace pimvesk::test
