@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Incoming incoming =
             ReadSourceBytes(std::string(reinterpret_cast<const char*>(data), size), "input");
         const HerData her{{36022}, {{36022, 0, "memo"}}, false};
-        const ImportPlan plan = PlanImport(std::move(incoming), her, "input");
+        const int32_t today = 46000;  // a fixed day, so that a finding repeats
+        const ImportPlan plan = PlanImport(std::move(incoming), her, "input", today);
         (void)ImportSummary(plan);
     } catch (const Error&) {
         // refused with a message: what bad input gets
