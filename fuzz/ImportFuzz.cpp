@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         her.Memos = {{36022, 0, "memo"}};
         her.Body[36022].Temperature = TemperatureReading{3642, Disturbance::kNone, {}};
         her.Body[36022].Bleed = Bleeding::kLight;
-        const ImportPlan plan = PlanImport(std::move(incoming), her, "input");
+        const int32_t today = 46000;  // a fixed day, so that a finding repeats
+        const ImportPlan plan = PlanImport(std::move(incoming), her, "input", today);
         (void)ImportSummary(plan);
     } catch (const Error&) {
         // refused with a message: what bad input gets

@@ -22,6 +22,7 @@
 #include "report/DoctorSheet.h"
 #include "store/BodyStore.h"
 #include "store/Memos.h"
+#include "store/HomePrivacy.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
 #include "ui/CellGrid.h"
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
         QDir(QString::fromStdString(home)).removeRecursively();
         QDir().mkpath(QString::fromStdString(home));
         WriteSampleData(home);
+        MakeHomePrivate(home);  // as the program keeps a home: no notice on the data page
     }
 
     TForm1 form(ProgramPathIn(home));

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <cerrno>
 #include <chrono>
@@ -25,6 +26,14 @@ constexpr char kRecorded[] = "recorded";
 constexpr char kRefused[] = "refused";
 // A request is a few dozen bytes; anything longer is not ours and is dropped.
 constexpr size_t kMaxRequest = 4096;
+// A second start asks at once and waits a second for the answer: a handful of
+// connections at a time is plenty, and one that says nothing within a second
+// is not a second start. Idle connections must never take the descriptors
+// her saves need.
+constexpr size_t kMaxConnections = 4;
+constexpr int kSilenceMs = 1000;
+// How long accepting waits when the process is out of descriptors.
+constexpr int kOutOfDescriptorsPauseMs = 200;
 
 std::string Encode(const ShowRequest& request) {
     return std::string(kShow) + ' ' + request.activationToken.toStdString() + '\n';
@@ -93,10 +102,35 @@ bool InstanceServer::Listening() const {
 }
 
 void InstanceServer::Accept() {
-    for (int fd; (fd = AcceptFrom(listener_)) >= 0;) {
+    while (connections_.size() < kMaxConnections) {
+        const int fd = AcceptFrom(listener_);
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // The waiting connection stays queued and the socket stays
+                // readable: looking again at once would spin.
+                accepting_->setEnabled(false);
+                QTimer::singleShot(kOutOfDescriptorsPauseMs, this, [this] { ResumeAccepting(); });
+            }
+            return;
+        }
         auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        connections_[fd] = {notifier, {}};
+        const uint64_t serial = nextSerial_++;
+        connections_[fd] = {notifier, serial, {}};
         connect(notifier, &QSocketNotifier::activated, this, [this, fd] { Read(fd); });
+        QTimer::singleShot(kSilenceMs, this, [this, fd, serial] {
+            const auto found = connections_.find(fd);
+            if (found != connections_.end() && found->second.serial == serial) {
+                Drop(fd);
+            }
+        });
+    }
+    // Full: the rest wait in the socket's queue until one of these ends.
+    accepting_->setEnabled(false);
+}
+
+void InstanceServer::ResumeAccepting() {
+    if (accepting_ != nullptr && connections_.size() < kMaxConnections) {
+        accepting_->setEnabled(true);
     }
 }
 
@@ -147,6 +181,7 @@ void InstanceServer::Drop(int fd) {
     found->second.notifier->deleteLater();
     connections_.erase(found);
     ::close(fd);
+    ResumeAccepting();
 }
 
 bool AskRunningInstanceToShow(const QString& path, const ShowRequest& request, int patienceMs) {

@@ -53,16 +53,22 @@ private:
     void Accept();
     void Read(int fd);
     void Drop(int fd);
+    // Takes connections again once there is room (a connection ended, or
+    // descriptors were freed).
+    void ResumeAccepting();
 
     std::string path_;
     int listener_ = -1;
     QSocketNotifier* accepting_ = nullptr;
-    // Each connection's notifier and what it has sent so far.
+    // Each connection's notifier, its number (a descriptor's number comes
+    // back for the next connection) and what it has sent so far.
     struct Connection {
         QSocketNotifier* notifier;
+        uint64_t serial;
         std::string received;
     };
     std::map<int, Connection> connections_;
+    uint64_t nextSerial_ = 0;
     std::function<bool(const ShowRequest&)> show_;
     std::function<TempAnswer(const TempRequest&)> temp_;
 };

@@ -47,4 +47,12 @@ void RemoveReminderAutostart(const std::string& autostartFolder) {
     }
 }
 
+void ApplyReminderAutostart(bool remind, const std::string& autostartFolder) {
+    if (remind) {
+        WriteReminderAutostart(autostartFolder);
+    } else {
+        RemoveReminderAutostart(autostartFolder);
+    }
+}
+
 }  // namespace pimvesk

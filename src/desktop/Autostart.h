@@ -14,5 +14,9 @@ std::string ReminderAutostartEntry();
 void WriteReminderAutostart(const std::string& autostartFolder);
 // Removes the entry; nothing to do when it is not there. Throws Error.
 void RemoveReminderAutostart(const std::string& autostartFolder);
+// The entry as the option `remind` has it: written when on, removed when
+// off. Whatever sets the option (the check box, an import, a restore) applies
+// it through here. Throws Error.
+void ApplyReminderAutostart(bool remind, const std::string& autostartFolder);
 
 }  // namespace pimvesk

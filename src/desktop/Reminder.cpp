@@ -1,7 +1,12 @@
 #include "desktop/Reminder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 
@@ -70,16 +75,43 @@ ReminderCheck CheckReminder(const VeskState& state, TDateTime today, const std::
     return check;
 }
 
+namespace {
+
+// The first bytes of a regular file: the state file holds one date, and
+// whatever else a file there holds, however much, is never read.
+std::optional<std::string> FirstBytes(const std::string& path, size_t count) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::string bytes(count, '\0');
+    ssize_t got = -1;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        do {
+            got = ::read(fd, bytes.data(), count);
+        } while (got < 0 && errno == EINTR);
+    }
+    ::close(fd);
+    if (got < 0) {
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<size_t>(got));
+    return bytes;
+}
+
+}  // namespace
+
 std::optional<TDateTime> LastReminderDay(const std::string& stateHome) {
-    std::string bytes;
-    FileStamp stamp;
-    if (DefaultFileSystem().ReadWhole(ReminderDayPath(stateHome), bytes, stamp) != 0) {
+    // "YYYY-MM-DD" and a line break.
+    const std::optional<std::string> bytes = FirstBytes(ReminderDayPath(stateHome), 16);
+    if (!bytes) {
         return std::nullopt;
     }
     int year = 0;
     int month = 0;
     int day = 0;
-    if (std::sscanf(bytes.c_str(), "%4d-%2d-%2d", &year, &month, &day) != 3) {
+    if (std::sscanf(bytes->c_str(), "%4d-%2d-%2d", &year, &month, &day) != 3) {
         return std::nullopt;
     }
     return TryEncodeDate(year, month, day);

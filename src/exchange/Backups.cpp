@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "exchange/Files.h"
 #include "exchange/Import.h"
 #include "exchange/Writers.h"
+#include "platform/DateTime.h"
 #include "platform/Error.h"
 #include "platform/IntText.h"
 #include "store/BodyFiles.h"
@@ -30,21 +32,42 @@ namespace {
 constexpr size_t kKeptNewest = 10;
 constexpr int kKeptMonths = 12;
 
+struct ReasonTag {
+    BackupReason reason;
+    const char* tag;  // before ".json"
+};
+constexpr ReasonTag kReasonTags[] = {{BackupReason::kImport, "-before-import"},
+                                     {BackupReason::kReplace, "-before-replace"}};
+
+std::string TagOf(BackupReason reason) {
+    for (const ReasonTag& tag : kReasonTags) {
+        if (tag.reason == reason) {
+            return tag.tag;
+        }
+    }
+    return "";
+}
+
 std::optional<BackupEntry> EntryOfName(const std::string& folder, const std::string& name) {
     BackupEntry entry;
-    char tail[8] = {};
     int used = 0;
     if (std::sscanf(name.c_str(), "pimvesk-%4d%2d%2d-%2d%2d%2d%n", &entry.Year, &entry.Month,
                     &entry.Day, &entry.Hour, &entry.Minute, &entry.Second, &used) != 6 ||
-        used != 23) {
+        used != 23 || !name.ends_with(".json")) {
         return std::nullopt;
     }
-    const std::string rest = name.substr(static_cast<size_t>(used));
-    if (rest == ".json") {
+    std::string rest = name.substr(static_cast<size_t>(used), name.size() - 5 - 23);
+    for (const ReasonTag& tag : kReasonTags) {
+        if (rest.ends_with(tag.tag)) {
+            entry.Reason = tag.reason;
+            rest.resize(rest.size() - std::string_view(tag.tag).size());
+            break;
+        }
+    }
+    if (rest.empty()) {
         entry.Serial = 0;
-    } else if (std::sscanf(rest.c_str(), "-%d%7s", &entry.Serial, tail) != 2 ||
-               std::string(tail) != ".json" || entry.Serial < 2 ||
-               rest != "-" + std::to_string(entry.Serial) + ".json") {
+    } else if (std::sscanf(rest.c_str(), "-%d", &entry.Serial) != 1 || entry.Serial < 2 ||
+               rest != "-" + std::to_string(entry.Serial)) {
         return std::nullopt;
     }
     entry.Name = name;
@@ -77,6 +100,52 @@ void MakePrivateFolder(const std::string& folder) {
     if ((info.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) {
         throw Error(CannotWriteMessage(folder, errno));
     }
+}
+
+// What a backup's write cut off by a kill leaves: the backup's name and the
+// ".XXXXXX" of its temporary file (WritePrivateFile).
+bool IsLeftoverOfBackup(const std::string& folder, const std::string& name) {
+    constexpr size_t kSuffix = 7;
+    if (name.size() <= kSuffix || name[name.size() - kSuffix] != '.') {
+        return false;
+    }
+    const std::string_view random = std::string_view(name).substr(name.size() - kSuffix + 1);
+    return std::all_of(random.begin(), random.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; }) &&
+           EntryOfName(folder, name.substr(0, name.size() - kSuffix)).has_value();
+}
+
+// Removes those leftovers: no backup of ours is being written while the
+// instance lock is held, as it is wherever a backup is made.
+void RemoveLeftovers(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (IsLeftoverOfBackup(folder, entry->d_name)) {
+            leftovers.push_back(folder + entry->d_name);
+        }
+    }
+    ::closedir(dir);
+    for (const std::string& path : leftovers) {
+        ::unlink(path.c_str());
+    }
+}
+
+// Limits that let a backup of the home be read whatever its size.
+ReadLimits OwnBackupLimits(const std::string& path) {
+    struct stat info {};
+    const size_t size = ::stat(path.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
+    return {std::max(kMaxInputBytes, size), std::max(kMaxRecords, size)};
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // No start, no memo, and no settings but those a first close writes: nothing
@@ -125,6 +194,7 @@ std::vector<BackupEntry> ListBackups(const std::string& folder) {
 }
 
 std::vector<BackupEntry> BackupsToRemove(std::vector<BackupEntry> backups, int year, int month) {
+    std::erase_if(backups, [](const BackupEntry& backup) { return backup.Kept(); });
     std::sort(backups.begin(), backups.end(),
               [](const BackupEntry& a, const BackupEntry& b) { return b < a; });
     const int now = year * 12 + (month - 1);
@@ -142,7 +212,9 @@ std::vector<BackupEntry> BackupsToRemove(std::vector<BackupEntry> backups, int y
     return removed;
 }
 
-std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::time_t now) {
+std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::time_t now,
+                       BackupReason reason) {
+    RemoveLeftovers(folder);
     LoadReport warnings;
     const Holdings holdings = ReadHome(files, warnings);
     if (HoldsNothingOfHers(holdings)) {
@@ -150,10 +222,13 @@ std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::t
     }
     const std::string document = BackupJson(holdings, UtcStampIso(), warnings);
     const std::vector<BackupEntry> existing = ListBackups(folder);
-    if (!existing.empty()) {
+    // A backup to keep is written even when a close's backup holds the same:
+    // that one may go by the rule.
+    if (!existing.empty() && (reason == BackupReason::kClose || existing.front().Kept())) {
         std::string newest;
         try {
-            newest = ReadInputFile(existing.front().Path);
+            newest =
+                ReadInputFile(existing.front().Path, OwnBackupLimits(existing.front().Path).Bytes);
         } catch (const Error&) {
             newest.clear();  // an unreadable backup is no reason to make none
         }
@@ -168,17 +243,45 @@ std::string BackUpHome(const HomeFiles& files, const std::string& folder, std::t
                              TwoDigits(local.tm_mon + 1) + TwoDigits(local.tm_mday) + "-" +
                              TwoDigits(local.tm_hour) + TwoDigits(local.tm_min) +
                              TwoDigits(local.tm_sec);
-    std::string path = folder + stem + ".json";
-    struct stat info {};
-    for (int serial = 2; ::stat(path.c_str(), &info) == 0; ++serial) {
-        path = folder + stem + "-" + std::to_string(serial) + ".json";
+    // A serial of its own among the backups of that second, whatever their reasons.
+    const auto taken = [&folder](const std::string& name) {
+        struct stat info {};
+        for (const std::string& tag :
+             {std::string(), TagOf(BackupReason::kImport), TagOf(BackupReason::kReplace)}) {
+            if (::stat((folder + name + tag + ".json").c_str(), &info) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::string name = stem;
+    for (int serial = 2; taken(name); ++serial) {
+        name = stem + "-" + std::to_string(serial);
     }
+    const std::string path = folder + name + TagOf(reason) + ".json";
     WritePrivateFile(path, document);
     for (const BackupEntry& old :
          BackupsToRemove(ListBackups(folder), local.tm_year + 1900, local.tm_mon + 1)) {
         ::unlink(old.Path.c_str());
     }
     return path;
+}
+
+void RemoveBackup(const BackupEntry& backup) {
+    if (::unlink(backup.Path.c_str()) != 0 && errno != ENOENT) {
+        throw Error(std::string(backup.Path) + " を消せません" +
+                    (errno == EACCES || errno == EPERM ? "（権限がありません）" : ""));
+    }
+}
+
+Incoming ReadSourceFor(const std::string& path, const std::string& iniPath) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (EntryOfName(folder, name) && SameFolder(folder, BackupsFolderOf(iniPath))) {
+        return ReadSource(path, OwnBackupLimits(path));
+    }
+    return ReadSource(path);
 }
 
 std::vector<std::string> ReplaceHome(const Incoming& backup, VeskState& state) {
@@ -192,7 +295,7 @@ std::vector<std::string> ReplaceHome(const Incoming& backup, VeskState& state) {
         return Error(message);
     };
     // The backup's memos by month, as the files will hold them.
-    ImportPlan plan = PlanImport(backup, HerData{}, "");
+    ImportPlan plan = PlanImport(backup, HerData{}, "", static_cast<int32_t>(WholeDay(Today())));
     std::map<std::pair<int64_t, unsigned>, std::vector<MemoRecord>> months;
     for (MemoRecord& memo : plan.NewMemos) {
         const CivilDate civil = CivilFromSerial(memo.Day);

@@ -1,5 +1,6 @@
 #include "exchange/Csv.h"
 
+#include "exchange/Files.h"
 #include "platform/Error.h"
 
 namespace pimvesk {
@@ -16,7 +17,7 @@ bool IsBlankRecord(const CsvRow& row) {
 
 }  // namespace
 
-std::vector<CsvRow> ParseCsv(std::string_view text) {
+std::vector<CsvRow> ParseCsv(std::string_view text, size_t maxFields) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
     }
@@ -26,8 +27,14 @@ std::vector<CsvRow> ParseCsv(std::string_view text) {
     bool quoted = false;        // inside a quoted field
     bool afterQuote = false;    // a quoted field has closed; only , or a break may follow
     bool fieldStarted = false;  // the current field has at least one character
+    size_t fields = 0;          // of the rows taken so far
+    const auto tooMany = [&] { return Error(TooMany("欄", "個", maxFields)); };
     const auto endRecord = [&] {
         if (!IsBlankRecord(row)) {
+            fields += row.Fields.size();
+            if (fields > maxFields) {
+                throw tooMany();
+            }
             rows.push_back(std::move(row));
         }
         row = CsvRow{line, {std::string()}};
@@ -54,6 +61,10 @@ std::vector<CsvRow> ParseCsv(std::string_view text) {
             continue;
         }
         if (c == ',') {
+            // Each field costs far more than its comma: their count is bounded.
+            if (fields + row.Fields.size() >= maxFields) {
+                throw tooMany();
+            }
             row.Fields.emplace_back();
             afterQuote = false;
             fieldStarted = false;

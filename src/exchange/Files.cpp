@@ -17,9 +17,9 @@ namespace pimvesk {
 
 namespace {
 
-std::string TooBig(const std::string& path) {
-    return path + " は大きすぎます（" + std::to_string(kMaxInputBytes >> 20) +
-           " MB までのファイルを読み込めます）";
+// "100 万" for a round million, else the number.
+std::string CountText(size_t count) {
+    return count % 10000 == 0 ? std::to_string(count / 10000) + " 万" : std::to_string(count);
 }
 
 std::string ParentOf(const std::string& path) {
@@ -32,22 +32,31 @@ std::string ParentOf(const std::string& path) {
 
 }  // namespace
 
-std::string ReadInputFile(const std::string& path) {
+std::string TooBigMessage(const std::string& path, size_t maxBytes) {
+    return path + " は大きすぎます（" + std::to_string(maxBytes >> 20) +
+           " MB までのファイルを読み込めます）";
+}
+
+std::string TooMany(const char* what, const char* counter, size_t limit) {
+    return std::string(what) + "が多すぎます（" + CountText(limit) + counter + "まで読み込めます）";
+}
+
+std::string ReadInputFile(const std::string& path, size_t maxBytes) {
     // The store's own reading: a regular file only, never a wait on a pipe.
     FileSystem& fs = DefaultFileSystem();
     FileStamp stamp;
     if (const int error = fs.Stat(path, stamp); error != 0) {
         throw Error(CannotReadMessage(path, error));
     }
-    if (static_cast<size_t>(stamp.size) > kMaxInputBytes) {
-        throw Error(TooBig(path));  // refused by its size before anything is read
+    if (static_cast<size_t>(stamp.size) > maxBytes) {
+        throw Error(TooBigMessage(path, maxBytes));  // refused by its size before anything is read
     }
     std::string bytes;
     if (const int error = fs.ReadWhole(path, bytes, stamp); error != 0) {
         throw Error(CannotReadMessage(path, error));
     }
-    if (bytes.size() > kMaxInputBytes) {  // it grew while being read
-        throw Error(TooBig(path));
+    if (bytes.size() > maxBytes) {  // it grew while being read
+        throw Error(TooBigMessage(path, maxBytes));
     }
     return bytes;
 }
@@ -57,33 +66,42 @@ bool IsGzip(std::string_view bytes) {
            static_cast<unsigned char>(bytes[1]) == 0x8B;
 }
 
-std::string Gunzip(std::string_view bytes, const std::string& path) {
+std::string Gunzip(std::string_view bytes, const std::string& path, size_t maxBytes) {
     z_stream stream{};
     if (inflateInit2(&stream, 15 + 16) != Z_OK) {  // +16: the gzip wrapper
         throw Error(path + " を展開できません");
     }
+    const auto fail = [&stream](const std::string& message) {
+        inflateEnd(&stream);
+        return Error(message);
+    };
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = static_cast<uInt>(bytes.size());
     std::string out;
     char buffer[65536];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
+    for (;;) {
         stream.next_out = reinterpret_cast<Bytef*>(buffer);
         stream.avail_out = sizeof buffer;
-        rc = inflate(&stream, Z_NO_FLUSH);
+        const int rc = inflate(&stream, Z_NO_FLUSH);
         out.append(buffer, sizeof buffer - stream.avail_out);
-        if (out.size() > kMaxInputBytes) {
-            inflateEnd(&stream);
-            throw Error(TooBig(path));
+        if (out.size() > maxBytes) {
+            throw fail(TooBigMessage(path, maxBytes));
         }
-        if (rc == Z_BUF_ERROR && stream.avail_in == 0) {
-            break;  // the input ended before the stream did
+        if (rc == Z_STREAM_END) {
+            // Another member may follow (gzip files may be joined end to end);
+            // zeros that pad the end are no member.
+            const std::string_view rest(reinterpret_cast<const char*>(stream.next_in),
+                                        stream.avail_in);
+            if (rest.find_first_not_of('\0') == std::string_view::npos) {
+                break;
+            }
+            inflateReset(&stream);
+        } else if (rc != Z_OK || (stream.avail_in == 0 && stream.avail_out != 0)) {
+            // Damaged, or the input ended before the stream did.
+            throw fail(path + " の gzip が壊れているか、途中で切れています");
         }
     }
     inflateEnd(&stream);
-    if (rc != Z_STREAM_END) {
-        throw Error(path + " の gzip が壊れているか、途中で切れています");
-    }
     return out;
 }
 

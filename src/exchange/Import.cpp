@@ -8,6 +8,7 @@
 #include "exchange/Dates.h"
 #include "exchange/HomeReader.h"
 #include "platform/Cp932.h"
+#include "platform/DateTime.h"
 #include "platform/Error.h"
 #include "store/BodyFiles.h"
 #include "store/BodyStore.h"
@@ -109,7 +110,12 @@ void PlanBody(std::vector<IncomingBody>& incoming, const BodyDays& her, ImportPl
 
 }  // namespace
 
-ImportPlan PlanImport(Incoming incoming, const HerData& her, const std::string& source) {
+int32_t FirstStartDay() {
+    return static_cast<int32_t>(SerialFromCivil(1900, 1, 1));
+}
+
+ImportPlan PlanImport(Incoming incoming, const HerData& her, const std::string& source,
+                      int32_t today) {
     ImportPlan plan;
     plan.Source = source;
     plan.Format = incoming.Format;
@@ -117,7 +123,11 @@ ImportPlan PlanImport(Incoming incoming, const HerData& her, const std::string& 
 
     std::set<int32_t> starts(her.Starts.begin(), her.Starts.end());
     for (const IncomingStart& start : incoming.Starts) {
-        if (starts.insert(start.Day).second) {
+        if (start.Day < FirstStartDay() || start.Day > today) {
+            plan.Skipped.push_back(ShortDate(start.Day) + " の生理開始日は" +
+                                   (start.Day > today ? "今日より後" : "1900/01/01 より前") +
+                                   "のため読み込みません（" + start.Where + "）");
+        } else if (starts.insert(start.Day).second) {
             plan.NewStarts.push_back(start.Day);
         } else {
             ++plan.Duplicates;
@@ -349,8 +359,9 @@ std::vector<std::string> ApplyImport(const ImportPlan& plan, VeskState& state) {
 namespace pimvesk {
 
 ImportPlan PrepareImport(const std::string& source, const VeskState& state) {
-    Incoming incoming = ReadSource(source);
-    return PlanImport(std::move(incoming), HerDataOf(state), source);
+    Incoming incoming = ReadSourceFor(source, state.IniPath);
+    return PlanImport(std::move(incoming), HerDataOf(state), source,
+                      static_cast<int32_t>(WholeDay(Today())));
 }
 
 std::vector<std::string> RunImport(const ImportPlan& plan, VeskState& state) {
@@ -358,7 +369,8 @@ std::vector<std::string> RunImport(const ImportPlan& plan, VeskState& state) {
         return {};
     }
     try {
-        BackUpHome(HomeFilesFor(state.IniPath), BackupsFolderOf(state.IniPath), std::time(nullptr));
+        BackUpHome(HomeFilesFor(state.IniPath), BackupsFolderOf(state.IniPath), std::time(nullptr),
+                   BackupReason::kImport);
     } catch (const Error& error) {
         throw Error(std::string("読み込む前のバックアップを作れないため、読み込みません\n") +
                     error.what());

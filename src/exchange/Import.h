@@ -40,15 +40,21 @@ struct HerData {
     BodyDays Body = {};
 };
 
+// The first day a start may be: the calendar and the cycle arithmetic work
+// from 1900 on, and a start before it would pull the average out of shape.
+int32_t FirstStartDay();
+
 // The merge: never removes or changes what she has. A start she has is a
-// duplicate; a memo for a day with a memo keeps hers (a conflict, or a
+// duplicate; a start before FirstStartDay() or after `today` is skipped with
+// its reason; a memo for a day with a memo keeps hers (a conflict, or a
 // duplicate when the two are the same); a reading or a sign likewise, each on
 // its own (a reading is the same when its temperature and whether it counts
 // are); a reading outside 34.00 to 42.00 ℃ and a text CP932 cannot hold are
 // skipped;
 // settings come only from a backup or the Windows folder, and only into a
 // home without a settings file.
-ImportPlan PlanImport(Incoming incoming, const HerData& her, const std::string& source);
+ImportPlan PlanImport(Incoming incoming, const HerData& her, const std::string& source,
+                      int32_t today);
 
 // The counts she sees before anything is written, in Japanese, one a line.
 std::string ImportSummary(const ImportPlan& plan);
@@ -75,11 +81,11 @@ void SaveSettingsWithExtra(VeskState& state, const std::optional<SettingsRecord>
 namespace pimvesk {
 
 // Reads the source and works out the plan against her data in the home of
-// `state`; writes nothing.
+// `state`, today being the local date; writes nothing.
 ImportPlan PrepareImport(const std::string& source, const VeskState& state);
 
-// Backs the home up (when it changed since the last backup), then applies
-// the plan. Returns the files written.
+// Backs the home up (a backup kept until she removes it: the import may be
+// what she wants undone), then applies the plan. Returns the files written.
 std::vector<std::string> RunImport(const ImportPlan& plan, VeskState& state);
 
 }  // namespace pimvesk

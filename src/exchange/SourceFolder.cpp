@@ -1,10 +1,12 @@
 // The Windows program's folder: PIMVESK.ini and data/*.pim, read with the
 // program's own rules, as they come off a Windows disk (names in any case).
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 
+#include "exchange/Files.h"
 #include "exchange/HomeReader.h"
 #include "exchange/Sources.h"
 #include "platform/Cp932.h"
@@ -39,6 +41,25 @@ std::optional<std::string> FindEntry(const std::string& folder, const std::strin
     return found;
 }
 
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            names.emplace_back(entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
+void RefuseTooBig(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<size_t>(info.st_size) > kMaxInputBytes) {
+        throw Error(TooBigMessage(path));
+    }
+}
+
 }  // namespace
 
 Incoming ReadWindowsFolder(const std::string& path) {
@@ -55,6 +76,14 @@ Incoming ReadWindowsFolder(const std::string& path) {
     const auto data = FindEntry(folder, "data");
     // A copy of our own data home brings its body folder too.
     HomeFiles files{folder + *ini, folder + data.value_or("data") + "/", folder + "body/"};
+    // Each file as big as an import takes from anywhere, no bigger: a folder
+    // from elsewhere is read whole into memory.
+    RefuseTooBig(files.IniPath);
+    for (const std::string& dir : {files.DataDir, files.BodyDir}) {
+        for (const std::string& name : FileNamesIn(dir)) {
+            RefuseTooBig(dir + name);
+        }
+    }
     LoadReport warnings;
     Holdings holdings;
     holdings = ReadHome(files, warnings);

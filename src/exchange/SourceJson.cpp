@@ -7,6 +7,7 @@
 
 #include "exchange/Dates.h"
 #include "exchange/Files.h"
+#include "exchange/Periods.h"
 #include "exchange/Sources.h"
 #include "exchange/Writers.h"
 #include "platform/Cp932.h"
@@ -24,9 +25,12 @@ std::string EntryOf(size_t index) {
     return "項目 " + std::to_string(index + 1);
 }
 
-// Nesting deeper than any of these formats has is refused before parsing.
-void CheckDepth(std::string_view text, const std::string& path) {
+// Nesting deeper than any of these formats has, and more values than any
+// holds, are refused before parsing: a small file can hold millions of "{}",
+// each of which the parsed document would spend a hundred bytes on.
+void CheckShape(std::string_view text, const std::string& path, size_t maxValues) {
     int depth = 0;
+    size_t values = 1;  // the document; then one more for each bracket and comma
     bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -38,8 +42,11 @@ void CheckDepth(std::string_view text, const std::string& path) {
             }
         } else if (c == '"') {
             inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > kMaxDepth) {
+        } else if (c == '{' || c == '[' || c == ',') {
+            if (++values > maxValues) {
+                throw Error(SourceError(path, TooMany("値", "個", maxValues)));
+            }
+            if (c != ',' && ++depth > kMaxDepth) {
                 throw Error(SourceError(
                     path, std::to_string(LineOfOffset(text, i)) + " 行目: 入れ子が深すぎます"));
             }
@@ -49,8 +56,8 @@ void CheckDepth(std::string_view text, const std::string& path) {
     }
 }
 
-Json Parse(std::string_view text, const std::string& path) {
-    CheckDepth(text, path);
+Json Parse(std::string_view text, const std::string& path, size_t maxValues) {
+    CheckShape(text, path, maxValues);
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& error) {
@@ -216,7 +223,8 @@ SettingsRecord BackupSettings(const Json& settings, const std::string& path,
         } else if (auto cp932 = Utf8ToCp932(name); cp932 && !cp932->empty()) {
             record.CategoryNames[k] = *cp932;
         } else if (!cp932) {
-            skipped.push_back("メモの種類 " + std::to_string(k + 1) + " の名前「" + name +
+            skipped.push_back("メモの種類 " + std::to_string(k + 1) + " の名前「" +
+                              ShownInMessage(name) +
                               "」は Shift-JIS にない文字を含むため、読み込みません");
         }
         record.CategoryColors[k] = IntOf(category, "color", path, at);
@@ -248,7 +256,8 @@ auto BackupSign(const Json& entry, const char* key, Parse parse, const std::stri
     }
     auto sign = parse(value->get<std::string>());
     if (!sign) {
-        skipped.push_back(where + " の「" + key + "」の値「" + value->get<std::string>() +
+        skipped.push_back(where + " の「" + key + "」の値「" +
+                          ShownInMessage(value->get<std::string>()) +
                           "」は知らない値のため読み込みません");
     }
     return sign;
@@ -295,7 +304,7 @@ IncomingBody BackupBody(const Json& entry, const std::string& path, const std::s
         if (const Json* time = Member(entry, "time"); time != nullptr && !time->is_null()) {
             reading.Minutes = ParseClockTime(StringOf(time));
             if (!reading.Minutes) {
-                skipped.push_back(where + " の時刻「" + StringOf(time) +
+                skipped.push_back(where + " の時刻「" + ShownInMessage(StringOf(time)) +
                                   "」は読めないため読み込みません");
             }
         }
@@ -344,6 +353,14 @@ Incoming ReadBackup(const Json& document, const std::string& path) {
         memo.Category = IntOf(entry, "category", path, where);
         memo.IsCp932 = TextOf(entry, "text", memo.Text, path, where);
         memo.Where = where;
+        // The file keeps the category as stored, 0 to 4; another number is
+        // none of the five, and such a memo would show nowhere.
+        if (memo.Category < 0 || memo.Category > 4) {
+            incoming.Skipped.push_back(where + ": category は 0 から 4 の数です（「" +
+                                       std::to_string(memo.Category) +
+                                       "」）。このメモは読み込みません");
+            continue;
+        }
         incoming.Memos.push_back(std::move(memo));
     }
     // Version 1 had none.
@@ -364,25 +381,22 @@ Incoming ReadBackup(const Json& document, const std::string& path) {
 Incoming ReadClue(const Json& entries, const std::string& path) {
     Incoming incoming;
     incoming.Format = "Clue のデータ（measurements.json）";
-    std::set<int32_t> periodDays;
+    std::vector<BleedingDays> bleeding;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Json& entry = entries[i];
-        if (StringOf(Member(entry, "type")) != "period") {
+        // Spotting, as its own type or as a period's option, is no period day.
+        const Json* value = Member(entry, "value");
+        const bool spotting = value != nullptr && StringOf(Member(*value, "option")) == "spotting";
+        if (StringOf(Member(entry, "type")) != "period" || spotting) {
             continue;
         }
         std::string date = StringOf(Member(entry, "date"));
         // A date may come with a time: only the day counts.
         const std::string day = date.size() > 10 && date[10] == 'T' ? date.substr(0, 10) : date;
-        periodDays.insert(DayOrThrow(ParseIsoDate(day), date, path, EntryOf(i)));
+        const int32_t parsed = DayOrThrow(ParseIsoDate(day), date, path, EntryOf(i));
+        bleeding.push_back({parsed, parsed, IsoDate(parsed)});
     }
-    // A start is the first day of each run of consecutive period days.
-    int64_t previous = INT64_MIN;
-    for (int32_t day : periodDays) {
-        if (previous == INT64_MIN || day != previous + 1) {
-            incoming.Starts.push_back({day, IsoDate(day)});
-        }
-        previous = day;
-    }
+    incoming.Starts = PeriodStarts(std::move(bleeding));
     return incoming;
 }
 
@@ -404,28 +418,35 @@ Incoming ReadFlo(const Json& document, const std::string& path) {
     if (cycles == nullptr || !cycles->is_array()) {
         throw Error(SourceError(path, "operationalData に cycles がありません"));
     }
+    // "2022-12-13 00:00:00.0": the day is what counts.
+    const auto dayOf = [&path](const Json* value, const std::string& where) {
+        const std::string text = StringOf(value);
+        return DayOrThrow(ParseIsoDate(text.substr(0, text.find_first_of(" T"))), text, path,
+                          where);
+    };
+    std::vector<BleedingDays> bleeding;
     for (size_t i = 0; i < cycles->size(); ++i) {
         const std::string where = "cycles " + EntryOf(i);
         const Json* start = Member((*cycles)[i], "period_start_date");
         if (start == nullptr || start->is_null()) {
             continue;
         }
-        const std::string text = StringOf(start);
-        // "2022-12-13 00:00:00.0": the day is what counts.
-        const size_t cut = text.find_first_of(" T");
-        const std::string day = text.substr(0, cut);
-        incoming.Starts.push_back({DayOrThrow(ParseIsoDate(day), text, path, where), where});
+        const int32_t first = dayOf(start, where);
+        const Json* end = Member((*cycles)[i], "period_end_date");
+        const int32_t last = end == nullptr || end->is_null() ? first : dayOf(end, where);
+        bleeding.push_back({first, std::max(first, last), where});
     }
+    incoming.Starts = PeriodStarts(std::move(bleeding));
     return incoming;
 }
 
 // ---- Periodical ----
 
-void CollectPeriodical(const Json& node, Incoming& incoming, const std::string& path,
-                       size_t& entry) {
+void CollectPeriodical(const Json& node, Incoming& incoming, std::vector<BleedingDays>& bleeding,
+                       const std::string& path, size_t& entry) {
     if (node.is_array()) {
         for (const Json& item : node) {
-            CollectPeriodical(item, incoming, path, entry);
+            CollectPeriodical(item, incoming, bleeding, path, entry);
         }
         return;
     }
@@ -454,11 +475,14 @@ void CollectPeriodical(const Json& node, Incoming& incoming, const std::string& 
                                            " の eventtemp は体温として読めないため読み込みません");
             }
         }
-        if (type != nullptr && StringOf(type) == "1") {
-            incoming.Starts.push_back(
-                {DayOrThrow(ParseCompactDate(text), text, path, where), where});
-        } else if (content != nullptr && content->is_string() &&
-                   !content->get<std::string>().empty()) {
+        // 1: the first day of a period, 2: a day of it (spotting is a symptom there).
+        const std::string kind = type != nullptr ? StringOf(type) : std::string();
+        if (kind == "1" || kind == "2") {
+            const int32_t day = DayOrThrow(ParseCompactDate(text), text, path, where);
+            bleeding.push_back({day, day, where});
+        }
+        if (kind != "1" && content != nullptr && content->is_string() &&
+            !content->get<std::string>().empty()) {
             incoming.Memos.push_back({DayOrThrow(ParseCompactDate(text), text, path, where), 0,
                                       content->get<std::string>(), false, where});
         }
@@ -466,7 +490,7 @@ void CollectPeriodical(const Json& node, Incoming& incoming, const std::string& 
     }
     for (const auto& [key, value] : node.items()) {
         if (value.is_array() || value.is_object()) {
-            CollectPeriodical(value, incoming, path, entry);
+            CollectPeriodical(value, incoming, bleeding, path, entry);
         }
     }
 }
@@ -496,8 +520,8 @@ bool HasEventDate(const Json& node, int depth = 0) {
 
 }  // namespace
 
-Incoming ReadJsonSource(std::string_view text, const std::string& path) {
-    const Json document = Parse(text, path);
+Incoming ReadJsonSource(std::string_view text, const std::string& path, size_t maxValues) {
+    const Json document = Parse(text, path, maxValues);
     if (StringOf(Member(document, "format")) == kBackupFormat) {
         return ReadBackup(document, path);
     }
@@ -509,7 +533,9 @@ Incoming ReadJsonSource(std::string_view text, const std::string& path) {
         Incoming incoming;
         incoming.Format = "Periodical のバックアップ";
         size_t entry = 0;
-        CollectPeriodical(document, incoming, path, entry);
+        std::vector<BleedingDays> bleeding;
+        CollectPeriodical(document, incoming, bleeding, path, entry);
+        incoming.Starts = PeriodStarts(std::move(bleeding));
         return incoming;
     }
     if (LooksLikeClue(document)) {

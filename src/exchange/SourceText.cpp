@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 
 #include "exchange/Csv.h"
 #include "exchange/Dates.h"
+#include "exchange/Files.h"
+#include "exchange/Periods.h"
 #include "exchange/Sources.h"
 #include "platform/Error.h"
 #include "platform/IntText.h"
@@ -148,8 +151,8 @@ private:
     }
 
     [[noreturn]] void Refuse(const CsvRow& row, Column column, const std::string& text) const {
-        throw Error(SourceError(
-            path_, LineOf(row.Line) + ": " + kNames[column] + " の「" + text + "」は読めません"));
+        throw Error(SourceError(path_, LineOf(row.Line) + ": " + kNames[column] + " の「" +
+                                           ShownInMessage(text) + "」は読めません"));
     }
 
     template <typename Parse>
@@ -209,7 +212,7 @@ public:
         IncomingBody body{day, {}, LineOf(row.Line)};
         BodyDay& record = body.Record;
         const auto bad = [&](const char* column, const std::string& text) {
-            skipped.push_back(LineOf(row.Line) + ": " + column + " の「" + text +
+            skipped.push_back(LineOf(row.Line) + ": " + column + " の「" + ShownInMessage(text) +
                               "」は読めないため読み込みません");
         };
         if (const std::string text(Trim(FieldOr(row, temperature_))); !text.empty()) {
@@ -301,8 +304,8 @@ Incoming ReadOurCsv(const std::vector<CsvRow>& rows, const std::string& path) {
         if (start == "1") {
             incoming.Starts.push_back({day, LineOf(row.Line)});
         } else if (!start.empty()) {
-            throw Error(SourceError(
-                path, LineOf(row.Line) + ": period_start は 1 か空欄です（「" + start + "」）"));
+            throw Error(SourceError(path, LineOf(row.Line) + ": period_start は 1 か空欄です（「" +
+                                              ShownInMessage(start) + "」）"));
         }
         const std::string& category = Field(row, columns[2]);
         const std::string& memo = Field(row, columns[3]);
@@ -311,13 +314,18 @@ Incoming ReadOurCsv(const std::vector<CsvRow>& rows, const std::string& path) {
         }
         int32_t index = 0;  // a memo typed in without a category goes to the first
         if (!category.empty()) {
+            const std::string problem = LineOf(row.Line) + ": category は 1 から 5 の数です（「" +
+                                        ShownInMessage(category) + "」）";
             const auto number = TryStrToInt(category);
             if (!number || category.find_first_not_of("-0123456789") != std::string::npos) {
-                throw Error(SourceError(
-                    path,
-                    LineOf(row.Line) + ": category は 1 から 5 の数です（「" + category + "」）"));
+                throw Error(SourceError(path, problem));
             }
-            index = static_cast<int32_t>(int64_t{*number} - 1);
+            // A number, but not one of the five: that memo alone is left out.
+            if (*number < 1 || *number > 5) {
+                incoming.Skipped.push_back(problem + "。このメモは読み込みません");
+                continue;
+            }
+            index = *number - 1;
         }
         incoming.Memos.push_back({day, index, memo, false, LineOf(row.Line)});
     }
@@ -327,30 +335,49 @@ Incoming ReadOurCsv(const std::vector<CsvRow>& rows, const std::string& path) {
 Incoming ReadDripCsv(const std::vector<CsvRow>& rows, const std::string& path) {
     Incoming incoming;
     incoming.Format = "drip の CSV";
-    const auto columns = Columns(rows.front().Fields, {"date", "isCycleStart"}, path);
     const auto& header = rows.front().Fields;
-    const auto note = std::find(header.begin(), header.end(), "note.value");
+    const auto column = [&header](const char* name) -> std::optional<size_t> {
+        const auto found = std::find(header.begin(), header.end(), name);
+        return found == header.end() ? std::nullopt : std::optional<size_t>(found - header.begin());
+    };
+    const size_t date = Columns(header, {"date"}, path).front();
+    // The bleeding days when the file has them (drip leaves its own start marks
+    // out of its exports now, and counted spotting in them); else those marks.
+    const std::optional<size_t> bleeding = column("bleeding.value");
+    const std::optional<size_t> excluded = column("bleeding.exclude");
+    const std::optional<size_t> cycleStart = column("isCycleStart");
+    const std::optional<size_t> note = column("note.value");
+    std::vector<BleedingDays> bleedingDays;
     const DripBodyColumns bodyColumns(header);
     for (size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
-        const int32_t day = DayOf(Field(row, columns[0]), path, row.Line);
-        if (IsTrue(Field(row, columns[1]))) {
+        const int32_t day = DayOf(Field(row, date), path, row.Line);
+        if (bleeding) {
+            // 0 is spotting; a day she excluded from her cycles starts none.
+            const std::string& value = Field(row, *bleeding);
+            if (!value.empty() && value != "0" && !(excluded && IsTrue(Field(row, *excluded)))) {
+                bleedingDays.push_back({day, day, LineOf(row.Line)});
+            }
+        } else if (cycleStart && IsTrue(Field(row, *cycleStart))) {
             incoming.Starts.push_back({day, LineOf(row.Line)});
         }
         if (auto body = bodyColumns.Read(row, day, incoming.Skipped)) {
             incoming.Body.push_back(std::move(*body));
         }
-        if (note != header.end()) {
-            const std::string text(Trim(Field(row, static_cast<size_t>(note - header.begin()))));
+        if (note) {
+            const std::string text(Trim(Field(row, *note)));
             if (!text.empty()) {
                 incoming.Memos.push_back({day, 0, text, false, LineOf(row.Line)});
             }
         }
     }
+    if (bleeding) {
+        incoming.Starts = PeriodStarts(std::move(bleedingDays));
+    }
     return incoming;
 }
 
-Incoming ReadDateList(std::string_view text, const std::string& path) {
+Incoming ReadDateList(std::string_view text, const std::string& path, size_t maxRecords) {
     Incoming incoming;
     incoming.Format = "日付の一覧";
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -377,9 +404,13 @@ Incoming ReadDateList(std::string_view text, const std::string& path) {
         if (parsed.Check != DateCheck::kDay) {
             if (parsed.Check == DateCheck::kNotADate && line == 1) {
                 throw Error(SourceError(path, "知らない形式のファイルです（1 行目「" +
-                                                  Beginning(value) + "」は日付ではありません）"));
+                                                  ShownInMessage(Beginning(value)) +
+                                                  "」は日付ではありません）"));
             }
             throw Error(SourceError(path, LineOf(line) + ": " + DateProblem(parsed, value)));
+        }
+        if (incoming.Starts.size() == maxRecords) {
+            throw Error(SourceError(path, TooMany("記録", "件", maxRecords)));
         }
         incoming.Starts.push_back({parsed.Day, LineOf(line)});
     }
@@ -422,8 +453,9 @@ Incoming ReadTemperatureList(const std::vector<CsvRow>& rows, const std::string&
         }
         const auto hundredths = ParseTemperature(typed);
         if (!hundredths) {
-            throw Error(SourceError(
-                path, LineOf(row.Line) + ": 「" + Beginning(typed) + "」は体温として読めません"));
+            throw Error(SourceError(path, LineOf(row.Line) + ": 「" +
+                                              ShownInMessage(Beginning(typed)) +
+                                              "」は体温として読めません"));
         }
         IncomingBody body{when.date.Day, {}, LineOf(row.Line)};
         body.Record.Temperature = TemperatureReading{*hundredths, Disturbance::kNone, when.minutes};

@@ -38,7 +38,7 @@ std::string SourceError(const std::string& path, const std::string& what) {
     return path + ": " + what;
 }
 
-Incoming ReadSource(const std::string& path) {
+Incoming ReadSource(const std::string& path, const ReadLimits& limits) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         throw Error(CannotReadMessage(path, errno));
@@ -46,12 +46,12 @@ Incoming ReadSource(const std::string& path) {
     if (S_ISDIR(info.st_mode)) {
         return ReadWindowsFolder(path);
     }
-    return ReadSourceBytes(ReadInputFile(path), path);
+    return ReadSourceBytes(ReadInputFile(path, limits.Bytes), path, limits);
 }
 
-Incoming ReadSourceBytes(std::string bytes, const std::string& path) {
+Incoming ReadSourceBytes(std::string bytes, const std::string& path, const ReadLimits& limits) {
     if (IsGzip(bytes)) {
-        bytes = Gunzip(bytes, path);
+        bytes = Gunzip(bytes, path, limits.Bytes);
     }
     const std::string text = AsText(bytes, path);
     const std::string_view start = TrimmedStart(text);
@@ -59,13 +59,13 @@ Incoming ReadSourceBytes(std::string bytes, const std::string& path) {
         throw Error(SourceError(path, "空のファイルです"));
     }
     if (start.front() == '{' || start.front() == '[') {
-        return ReadJsonSource(text, path);
+        return ReadJsonSource(text, path, limits.Records);
     }
     const std::string_view firstLine = FirstLine(text);
     if (firstLine.find(',') != std::string_view::npos) {
         std::vector<CsvRow> rows;
         try {
-            rows = ParseCsv(text);
+            rows = ParseCsv(text, limits.Records);
         } catch (const Error& error) {
             throw Error(SourceError(path, error.what()));
         }
@@ -73,7 +73,8 @@ Incoming ReadSourceBytes(std::string bytes, const std::string& path) {
         if (HasColumn(header, "date") && HasColumn(header, "period_start")) {
             return ReadOurCsv(rows, path);
         }
-        if (HasColumn(header, "date") && HasColumn(header, "isCycleStart")) {
+        if (HasColumn(header, "date") &&
+            (HasColumn(header, "isCycleStart") || HasColumn(header, "bleeding.value"))) {
             return ReadDripCsv(rows, path);
         }
         if (LooksLikeTemperatureList(rows)) {
@@ -82,7 +83,7 @@ Incoming ReadSourceBytes(std::string bytes, const std::string& path) {
         throw Error(
             SourceError(path, "知らない形式の CSV です（1 行目の見出しで形式を見分けます）"));
     }
-    return ReadDateList(text, path);
+    return ReadDateList(text, path, limits.Records);
 }
 
 }  // namespace pimvesk

@@ -24,10 +24,16 @@ std::string CannotWriteMessage(std::string_view path, int error);
 std::string CannotReadMessage(std::string_view path, int error);
 // "%s をロックできないため、PimVesk を起動できません（cause）"
 std::string CannotLockMessage(std::string_view path, int error);
+// "%s をロックできないため、%sできません（cause）", for what else cannot run
+std::string CannotLockMessage(std::string_view path, int error, std::string_view what);
 std::string BadDateMessage();
 
-// Text quoted in a message, with each NUL shown as U+FFFD: a message travels
-// as a C string, and a NUL would end it there, reason and all.
-std::string ShownInMessage(std::string_view utf8Text);  // "日付に変換できない値が渡されました"
+// Text quoted in a message: each NUL shown as U+FFFD (a message travels as a C
+// string, and a NUL would end it there, reason and all), every other control
+// character escaped as \x1B or \u009B, line breaks included, so that text
+// from a file never acts on the terminal or box that shows it.
+std::string ShownInMessage(std::string_view utf8Text);
+// A whole message for a terminal: the same, keeping its line breaks and tabs.
+std::string ShownOnTerminal(std::string_view utf8Text);
 
 }  // namespace pimvesk

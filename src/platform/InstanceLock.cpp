@@ -2,14 +2,21 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace pimvesk {
 
-InstanceLock::InstanceLock(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+InstanceLock::InstanceLock(const std::string& path, Opening opening) {
+    struct stat info {};
+    if (opening == Opening::kOnlyIfThere && ::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        state_ = State::kNeverMade;
+        return;
+    }
+    const int create = opening == Opening::kMakeIfMissing ? O_CREAT : 0;
+    fd_ = ::open(path.c_str(), O_RDWR | create | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd_ < 0) {
         // flock needs no write access: a lock file she cannot write (left
         // read-only, or by a start under sudo) still locks when read-only.

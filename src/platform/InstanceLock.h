@@ -9,15 +9,21 @@ namespace pimvesk {
 // it ends, so a crashed instance leaves nothing to clean up.
 class InstanceLock {
 public:
-    enum class State { kHeld, kTakenByAnother, kUnavailable };
+    enum class State { kHeld, kTakenByAnother, kUnavailable, kNeverMade };
+    // A program that writes makes the lock file; one that only reads takes the
+    // lock only where a window has ever run (the window makes the file and
+    // never removes it), and leaves a home it finds without one as it is.
+    enum class Opening { kMakeIfMissing, kOnlyIfThere };
 
-    explicit InstanceLock(const std::string& path);
+    explicit InstanceLock(const std::string& path, Opening opening = Opening::kMakeIfMissing);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     // kUnavailable when the lock file can be neither made nor opened: then
     // nothing would stop a second start, so the caller must not run.
+    // kNeverMade, with kOnlyIfThere, when nothing is at the path: no window
+    // has run on the home, and none can run without making it.
     State Result() const { return state_; }
     // Why, when kUnavailable: an errno value.
     int Error() const { return error_; }

@@ -65,9 +65,11 @@ void PaintSheet(QPagedPaintDevice& device, const SheetData& data);
 // The sheet as a PDF file's bytes.
 QByteArray SheetPdf(const SheetData& data);
 
-// Writes the PDF as a whole new file (mode 0600 when new). A path inside her
-// data home, the folder of `iniPath`, is refused: the sheet could replace her
-// records there. Raises Error with a plain message when it cannot write.
+// Writes the PDF as the exports are written: a whole new file of mode 0600
+// put in the place of whatever was at `path` (a link is replaced, never
+// written through). A path inside her data home, the folder of `iniPath`, is
+// refused: the sheet could replace her records there. Raises Error with a
+// plain message when it cannot write.
 void SaveSheetPdf(const SheetData& data, const std::string& path, const std::string& iniPath);
 
 }  // namespace pimvesk

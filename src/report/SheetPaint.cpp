@@ -5,12 +5,12 @@
 #include <QPdfWriter>
 #include <filesystem>
 
+#include "exchange/Files.h"
 #include "platform/Cp932.h"
 #include "platform/Error.h"
 #include "report/Fonts.h"
 #include "report/SheetParts.h"
 #include "report/StatsText.h"
-#include "store/FileSystem.h"
 
 namespace pimvesk {
 
@@ -132,8 +132,9 @@ void SaveSheetPdf(const SheetData& data, const std::string& path, const std::str
                     "ください）");
     }
     const QByteArray bytes = SheetPdf(data);
-    ReplaceFileAtomically(DefaultFileSystem(), path,
-                          std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    // As the exports: a new file of hers in the place of whatever was there,
+    // never written through a link, never keeping a looser mode.
+    WritePrivateFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 }  // namespace pimvesk

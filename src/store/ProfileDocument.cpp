@@ -1,8 +1,6 @@
 #include "store/ProfileDocument.h"
 
 #include <algorithm>
-#include <array>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -153,31 +151,6 @@ std::string_view KeyName(std::string_view text) {
     return Trim(text.substr(0, text.find('=')));
 }
 
-uint32_t HashName(std::string_view folded) {
-    uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (char c : folded) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-    // Spread every bit over the high ones (names such as "17" and "71" differ little).
-    hash ^= hash >> 33;
-    hash *= 0xff51afd7ed558ccdull;
-    hash ^= hash >> 33;
-    hash *= 0xc4ceb9fe1a85ec53ull;
-    return static_cast<uint32_t>((hash ^ (hash >> 33)) >> 32);
-}
-
-// A slot of a table of `capacity` slots.
-size_t SlotOf(uint32_t hash, size_t capacity) {
-    return static_cast<size_t>((uint64_t{hash} * capacity) >> 32);
-}
-
-// The slot after `slot`, round to the first (no division: it is on every probe).
-size_t NextSlot(size_t slot, size_t capacity) {
-    return slot + 1 == capacity ? 0 : slot + 1;
-}
-
-constexpr uint32_t kEmptySlot = UINT32_MAX;
-
 }  // namespace
 
 bool ProfileDocument::CanHoldValue(std::string_view value) {
@@ -252,105 +225,21 @@ std::string ProfileDocument::FoldedKeyOf(const Line& line) const {
     return FoldName(KeyName(Text(line)));
 }
 
+KeyIndex::NameOfLine ProfileDocument::NamesOf(const Section& section) const {
+    return [this, &section](size_t line) { return FoldedKeyOf(section.lines[line]); };
+}
+
 size_t ProfileDocument::FindKey(const Section& section, std::string_view folded) const {
-    if (section.keys.empty()) {
-        return kNoLine;
-    }
-    const uint32_t hash = HashName(folded);
-    const size_t capacity = section.keys.size();
-    for (size_t slot = SlotOf(hash, capacity);; slot = NextSlot(slot, capacity)) {
-        const KeySlot& entry = section.keys[slot];
-        if (entry.line == kEmptySlot) {
-            return kNoLine;
-        }
-        if (entry.hash == hash && FoldedKeyOf(section.lines[entry.line]) == folded) {
-            return entry.line;
-        }
-    }
+    return section.keys.Find(folded, NamesOf(section));
 }
 
-void ProfileDocument::PlaceKey(std::vector<KeySlot>& slots, KeySlot entry) {
-    const size_t capacity = slots.size();
-    size_t slot = SlotOf(entry.hash, capacity);
-    while (slots[slot].line != kEmptySlot) {
-        slot = NextSlot(slot, capacity);
-    }
-    slots[slot] = entry;
-}
-
-void ProfileDocument::ReserveKeys(Section& section, size_t count) {
-    // At most three slots in four taken, so that a probe ends soon.
-    const size_t needed = count + count / 3 + 8;
-    if (section.keys.size() >= needed) {
-        return;
-    }
-    std::vector<KeySlot> old = std::move(section.keys);
-    section.keys.assign(needed + needed / 2, KeySlot{kEmptySlot, 0});
-    for (const KeySlot& entry : old) {
-        if (entry.line != kEmptySlot) {
-            PlaceKey(section.keys, entry);
-        }
-    }
-}
-
-void ProfileDocument::IndexKey(Section& section, size_t line, std::string_view folded) {
-    ReserveKeys(section, section.keyCount + 1);
-    PlaceKey(section.keys, KeySlot{static_cast<uint32_t>(line), HashName(folded)});
-    ++section.keyCount;
-}
-
-ProfileDocument::KeyIndexer::KeyIndexer(const ProfileDocument& document, Section& section,
-                                        size_t keyLines)
-    : document_(document), section_(section) {
-    section.keys.clear();
-    section.keyCount = 0;
+KeyIndex::Filler ProfileDocument::FillerOf(Section& section, size_t keyLines) const {
     section.duplicates = 0;
-    if (keyLines > 0) {
-        // One table for the whole section, never grown in steps.
-        section.keys.assign(keyLines + keyLines / 3 + 8, KeySlot{kEmptySlot, 0});
-    }
-}
-
-void ProfileDocument::KeyIndexer::Add(size_t line, std::string folded) {
-    Pending& next = pending_[queued_ % kAhead];
-    if (queued_ >= kAhead) {
-        Insert(next);  // the one kAhead keys back, whose slot is fetched by now
-    }
-    next.line = line;
-    next.hash = HashName(folded);
-    next.folded = std::move(folded);
-    __builtin_prefetch(&section_.keys[SlotOf(next.hash, section_.keys.size())]);
-    ++queued_;
-}
-
-void ProfileDocument::KeyIndexer::Finish() {
-    for (size_t k = queued_ > kAhead ? queued_ - kAhead : 0; k < queued_; ++k) {
-        Insert(pending_[k % kAhead]);
-    }
-    queued_ = 0;
-}
-
-void ProfileDocument::KeyIndexer::Insert(Pending& key) {
-    std::vector<KeySlot>& keys = section_.keys;
-    const size_t capacity = keys.size();
-    size_t slot = SlotOf(key.hash, capacity);
-    bool seen = false;
-    while (keys[slot].line != kEmptySlot) {
-        const KeySlot& entry = keys[slot];
-        if (entry.hash == key.hash &&
-            document_.FoldedKeyOf(section_.lines[entry.line]) == key.folded) {
-            seen = true;
-            break;
-        }
-        slot = NextSlot(slot, capacity);
-    }
-    section_.lines[key.line].first = seen ? 0 : 1;
-    if (seen) {
-        ++section_.duplicates;
-    } else {
-        keys[slot] = KeySlot{static_cast<uint32_t>(key.line), key.hash};
-        ++section_.keyCount;
-    }
+    return KeyIndex::Filler(section.keys, keyLines, NamesOf(section),
+                            [&section](size_t line, bool first) {
+                                section.lines[line].first = first ? 1 : 0;
+                                section.duplicates += first ? 0 : 1;
+                            });
 }
 
 void ProfileDocument::Reindex(Section& section) {
@@ -358,13 +247,13 @@ void ProfileDocument::Reindex(Section& section) {
     for (const Line& line : section.lines) {
         keyLines += line.kind == kKey ? 1 : 0;
     }
-    KeyIndexer indexer(*this, section, keyLines);
+    KeyIndex::Filler filler = FillerOf(section, keyLines);
     for (size_t i = 0; i < section.lines.size(); ++i) {
         if (section.lines[i].kind == kKey) {
-            indexer.Add(i, FoldedKeyOf(section.lines[i]));
+            filler.Add(i, FoldedKeyOf(section.lines[i]));
         }
     }
-    indexer.Finish();
+    filler.Finish();
     FindLastKey(section);
 }
 
@@ -461,10 +350,10 @@ ProfileDocument::ProfileDocument(std::string bytes) : source_(std::move(bytes)) 
         ++counts.back().first;
     });
     sections_.emplace_back().lines.reserve(counts[0].first);  // the lines before the first section
-    std::optional<KeyIndexer> indexer;
+    std::optional<KeyIndex::Filler> filler;
     const auto finishSection = [&] {
-        if (indexer) {
-            indexer->Finish();
+        if (filler) {
+            filler->Finish();
             FindLastKey(sections_.back());
         }
     };
@@ -481,7 +370,7 @@ ProfileDocument::ProfileDocument(std::string bytes) : source_(std::move(bytes)) 
             section.name = HeaderName(content);
             section.folded = FoldName(section.name);
             section.lines.reserve(counts[sections_.size() - 1].first);
-            indexer.emplace(*this, section, counts[sections_.size() - 1].second);
+            filler.emplace(FillerOf(section, counts[sections_.size() - 1].second));
             kind = kHeader;
         } else if (!content.empty() && content.front() == ';') {
             kind = kComment;
@@ -491,7 +380,7 @@ ProfileDocument::ProfileDocument(std::string bytes) : source_(std::move(bytes)) 
         std::vector<Line>& lines = sections_.back().lines;
         lines.push_back(Place(start, length, false, eol, kind));
         if (kind == kKey) {
-            indexer->Add(lines.size() - 1, FoldName(*key));
+            filler->Add(lines.size() - 1, FoldName(*key));
         }
     });
     finishSection();
@@ -604,7 +493,7 @@ std::optional<std::string> ProfileDocument::Find(std::string_view section,
 
 size_t ProfileDocument::KeyCount(std::string_view section) const {
     const Section* found = FindSection(FoldName(section));
-    return found == nullptr ? 0 : found->keyCount;
+    return found == nullptr ? 0 : found->keys.Size();
 }
 
 void ProfileDocument::ForEachKey(std::string_view section, const KeyVisitor& visit) const {
@@ -704,7 +593,7 @@ bool ProfileDocument::SetIn(Section* found, std::string_view section, std::strin
     const size_t place = found->lastKey + 1;
     found->lines.insert(found->lines.begin() + static_cast<std::ptrdiff_t>(place), keyLine);
     found->lastKey = place;
-    IndexKey(*found, place, foldedKey);
+    found->keys.Add(place, foldedKey);
     return true;
 }
 
@@ -883,7 +772,7 @@ bool ProfileDocument::ReplaceKeys(
         }
         found->lastKey = place;
         if (!remove(folded)) {
-            IndexKey(*found, place, folded);
+            found->keys.Add(place, folded);
         }
         ++place;
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -10,6 +9,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "store/KeyIndex.h"
 
 namespace pimvesk {
 
@@ -24,7 +25,7 @@ namespace pimvesk {
 // Memory stays a small multiple of the file (settings of 100,000 starts): the
 // document keeps the bytes it was read from, each line is eight bytes that
 // point into them (or into the text written since), and each section finds
-// its keys through a table of line numbers and hashes.
+// its keys through a KeyIndex of line numbers.
 class ProfileDocument {
 public:
     using KeyValues = std::vector<std::pair<std::string, std::string>>;
@@ -107,11 +108,7 @@ private:
         size_t start;
         size_t length;
     };
-    static constexpr size_t kNoLine = static_cast<size_t>(-1);
-    struct KeySlot {
-        uint32_t line;
-        uint32_t hash;
-    };
+    static constexpr size_t kNoLine = KeyIndex::kNone;
 
     struct Section {
         bool hasHeader = false;
@@ -120,11 +117,7 @@ private:
         std::vector<Line> lines;  // the header line first, when there is one
         size_t lastKey = 0;       // the last key line, or the header
         size_t duplicates = 0;    // key lines that are not the first of their name
-        // Open addressing: each slot empty or the line of the first key of a
-        // name, placed by the hash of the folded name and holding it, so that
-        // a probe reads a line's text only when the hashes agree.
-        std::vector<KeySlot> keys;
-        size_t keyCount = 0;
+        KeyIndex keys;            // the line of the first key of each name
     };
     using Sections = std::list<Section>;
 
@@ -134,37 +127,13 @@ private:
     Line AddLine(std::string_view text, Eol eol, Kind kind);
     std::string FoldedKeyOf(const Line& line) const;
 
+    // What the section's index asks of the document: the folded name on a line.
+    KeyIndex::NameOfLine NamesOf(const Section& section) const;
     size_t FindKey(const Section& section, std::string_view folded) const;
-    // Puts `entry` in the first empty slot from its own on.
-    static void PlaceKey(std::vector<KeySlot>& slots, KeySlot entry);
-    void IndexKey(Section& section, size_t line, std::string_view folded);
-    void ReserveKeys(Section& section, size_t count);
+    // Fills a section's index as its key lines come, marking the first line
+    // of each name and counting the others.
+    KeyIndex::Filler FillerOf(Section& section, size_t keyLines) const;
     void Reindex(Section& section);
-    // Fills a section's table of keys as its key lines come, each into its
-    // slot a few keys after its hash is known, the slot fetched meanwhile: a
-    // table of 100,000 names does not fit in the processor's cache, and
-    // waiting for each slot in turn would cost most. Marks the first line of
-    // each name.
-    class KeyIndexer {
-    public:
-        KeyIndexer(const ProfileDocument& document, Section& section, size_t keyLines);
-        void Add(size_t line, std::string folded);
-        void Finish();
-
-    private:
-        static constexpr size_t kAhead = 8;
-        struct Pending {
-            size_t line = 0;
-            uint32_t hash = 0;
-            std::string folded;
-        };
-        void Insert(Pending& key);
-
-        const ProfileDocument& document_;
-        Section& section_;
-        std::array<Pending, kAhead> pending_;
-        size_t queued_ = 0;
-    };
     void FindLastKey(Section& section);
     // Takes out the lines marked in `doomed`, then joins a line ending in a
     // lone CR and an empty line ending in LF that the gaps bring together,

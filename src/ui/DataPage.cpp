@@ -14,15 +14,19 @@
 #include <QSpinBox>
 #include <ctime>
 
+#include "desktop/Autostart.h"
+#include "desktop/XdgHomes.h"
 #include "exchange/Backups.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
 #include "platform/Error.h"
+#include "store/HomePrivacy.h"
 #include "store/Memos.h"
 #include "store/Settings.h"
 #include "store/VeskState.h"
 #include "ui/DataPage.h"
 #include "ui/Dialogs.h"
+#include "ui/Fonts.h"
 #include "ui/Guard.h"
 #include "ui/PageHost.h"
 #include "ui/SaveAtOnce.h"
@@ -46,6 +50,19 @@ std::string LocalPath(const QString& path) {
     return path.toLocal8Bit().toStdString();
 }
 
+// What the backup was made before, as the list says it.
+QString ReasonText(const BackupEntry& backup) {
+    switch (backup.Reason) {
+        case BackupReason::kImport:
+            return "読み込む前・消すまで残します";
+        case BackupReason::kReplace:
+            return "置き換える前・消すまで残します";
+        case BackupReason::kClose:
+            break;
+    }
+    return "閉じたとき";
+}
+
 }  // namespace
 
 DataPage::DataPage(VeskState& state, PageHost& host, QWidget* parent)
@@ -57,7 +74,13 @@ DataPage::DataPage(VeskState& state, PageHost& host, QWidget* parent)
     connect(ImportButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { ImportButtonClick(); }); });
 
-    auto* caption = new QLabel("自動バックアップ（閉じるときに、変更があれば作ります）", this);
+    NoticeLabel = new QLabel(this);
+    NoticeLabel->setGeometry(288, 10, 176, 38);
+    NoticeLabel->setWordWrap(true);
+    NoticeLabel->setFont(DesignFont(kPGothic, 12));
+    NoticeLabel->hide();
+
+    auto* caption = new QLabel("自動バックアップ（閉じるとき・読み込む前・置き換える前）", this);
     caption->setGeometry(16, 52, 448, 17);
     BackupList = new QListWidget(this);
     BackupList->setGeometry(16, 72, 448, 86);
@@ -69,6 +92,9 @@ DataPage::DataPage(VeskState& state, PageHost& host, QWidget* parent)
     RestoreReplaceButton = PageButton("置き換えて戻す…", {152, 166, 121, 25}, this);
     connect(RestoreReplaceButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { RestoreReplaceButtonClick(); }); });
+    RemoveBackupButton = PageButton("削除…", {288, 194, 121, 25}, this);
+    connect(RemoveBackupButton, &QPushButton::clicked, this,
+            [this] { Guarded(this, [this] { RemoveBackupButtonClick(); }); });
 
     // Three rows: how the calendar looks, the reminder, and how it speaks.
     DataOptionsGroup = new QGroupBox("オプション", this);
@@ -117,19 +143,21 @@ void DataPage::FillBackupList() {
     const QSignalBlocker blocker(BackupList);
     BackupList->clear();
     for (const BackupEntry& backup : ListBackups(BackupsFolderOf(S.IniPath))) {
-        const QString text = QString("%1/%2/%3 %4:%5:%6")
+        const QString text = QString("%1/%2/%3 %4:%5:%6（%7）")
                                  .arg(backup.Year, 4, 10, QChar('0'))
                                  .arg(backup.Month, 2, 10, QChar('0'))
                                  .arg(backup.Day, 2, 10, QChar('0'))
                                  .arg(backup.Hour, 2, 10, QChar('0'))
                                  .arg(backup.Minute, 2, 10, QChar('0'))
-                                 .arg(backup.Second, 2, 10, QChar('0'));
+                                 .arg(backup.Second, 2, 10, QChar('0'))
+                                 .arg(ReasonText(backup));
         auto* item = new QListWidgetItem(text, BackupList);
         item->setData(Qt::UserRole, Local(backup.Path));
     }
     const bool any = BackupList->count() > 0;
     RestoreMergeButton->setEnabled(any);
     RestoreReplaceButton->setEnabled(any);
+    RemoveBackupButton->setEnabled(any);
 }
 
 void DataPage::ExportButtonClick() {
@@ -202,35 +230,80 @@ void DataPage::RestoreReplaceButtonClick() {
             "置き換える")) {
         return;
     }
-    // Read before the backup below, whose keeping rule may let this one go.
-    const Incoming backup = ReadSource(path);
+    const Incoming backup = ReadSourceFor(path, S.IniPath);
     SaveSettings(S);
     SaveMonthMemos(S);
-    BackUpHome(HomeFilesFor(S.IniPath), BackupsFolderOf(S.IniPath), std::time(nullptr));
+    // What she has now may be found nowhere else: kept until she removes it.
+    BackUpHome(HomeFilesFor(S.IniPath), BackupsFolderOf(S.IniPath), std::time(nullptr),
+               BackupReason::kReplace);
     try {
         ReplaceHome(backup, S);
     } catch (const Error&) {
         ShowChangedData(true, nullptr);
         throw;
     }
-    ShowImported(true);
+    // What the backup holds that no home can (a memo of none of the five
+    // categories, say) is named, never dropped in silence.
+    ShowImported(true, backup.Skipped);
+}
+
+void DataPage::RemoveBackupButtonClick() {
+    QListWidgetItem* item = BackupList->currentItem();
+    if (item == nullptr) {
+        return;
+    }
+    const std::string path = LocalPath(item->data(Qt::UserRole).toString());
+    if (!CurrentDialogs().AskConfirm(
+            this, item->text() + " のバックアップを消します。消したバックアップは戻せません。",
+            "消す")) {
+        return;
+    }
+    for (const BackupEntry& backup : ListBackups(BackupsFolderOf(S.IniPath))) {
+        if (backup.Path == path) {
+            RemoveBackup(backup);
+        }
+    }
+    FillBackupList();
+}
+
+void DataPage::ShowHomeMadePrivate(const std::vector<std::string>& changed) {
+    if (changed.empty()) {
+        return;
+    }
+    NoticeLabel->setText(QString::fromStdString(HomeMadePrivateMessage(changed.size())));
+    NoticeLabel->show();
 }
 
 void DataPage::ShowChangedData(bool settingsTaken, QString* problems) {
     const LoadReport report = host_.ShowChangedData(settingsTaken);
+    QStringList said;
+    if (!report.Empty()) {
+        said << QString::fromStdString(report.Text());
+    }
     if (settingsTaken) {
         ShowExtraSettings();
+        try {
+            ApplyReminderAutostart(S.Extra.Remind, AutostartFolder());
+        } catch (const Error& error) {
+            said << QString::fromUtf8(error.what());
+        }
     }
     FillBackupList();
-    if (problems != nullptr && !report.Empty()) {
-        *problems = QString::fromStdString(report.Text());
+    if (problems != nullptr) {
+        *problems = said.join('\n');
     }
 }
 
-void DataPage::ShowImported(bool settingsTaken) {
+void DataPage::ShowImported(bool settingsTaken, const std::vector<std::string>& leftOut) {
     QString problems;
     ShowChangedData(settingsTaken, &problems);
     QString text = "読み込みました";
+    if (!leftOut.empty()) {
+        text += "\n\n戻せなかったもの:";
+        for (const std::string& what : leftOut) {
+            text += "\n  " + QString::fromStdString(what);
+        }
+    }
     if (!problems.isEmpty()) {
         text += "\n\n" + problems;
     }

@@ -2,9 +2,11 @@
 
 #include <QWidget>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
@@ -39,12 +41,20 @@ public:
     void ImportButtonClick();
     void RestoreMergeButtonClick();
     void RestoreReplaceButtonClick();
+    // Removes the chosen backup after she confirms: those made before a
+    // replace or an import stay until she does.
+    void RemoveBackupButtonClick();
+    // Tells her, once, that start-up made her data home hers alone (the
+    // paths it changed; nothing to say when none).
+    void ShowHomeMadePrivate(const std::vector<std::string>& changed);
 
     QPushButton* ExportButton = nullptr;
     QPushButton* ImportButton = nullptr;
     QListWidget* BackupList = nullptr;  // newest first; each item's data is its path
     QPushButton* RestoreMergeButton = nullptr;
     QPushButton* RestoreReplaceButton = nullptr;
+    QPushButton* RemoveBackupButton = nullptr;
+    QLabel* NoticeLabel = nullptr;          // what start-up did to her home, when it did anything
     QGroupBox* DataOptionsGroup = nullptr;  // the options the additions bring
     QCheckBox* MarksCheck = nullptr;        // 記号を表示
     QCheckBox* HolidaysCheck = nullptr;     // 祝日を表示
@@ -56,7 +66,10 @@ private:
     void BuildReminderOption();
     void ImportFrom(const std::string& path);
     // After an import or a restore: every page shows what is there now.
-    void ShowImported(bool settingsTaken);
+    // `leftOut`: what a restore could not put back, each with its reason.
+    void ShowImported(bool settingsTaken, const std::vector<std::string>& leftOut = {});
+    // With `settingsTaken` the options came from the file too, the reminder's
+    // among them: it is applied as if she had set it here.
     void ShowChangedData(bool settingsTaken, QString* problems);
 
     VeskState& S;

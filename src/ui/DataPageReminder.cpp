@@ -59,12 +59,8 @@ void DataPage::RemindCheckClick() {
     DiscreetCheck->setEnabled(on);
     // In the file at once, where `pimvesk remind` at the next login reads it.
     SaveSettingsAtOnce(this, S);
-    if (on) {
-        WriteReminderAutostart(AutostartFolder());
-        RemindIfDue();
-    } else {
-        RemoveReminderAutostart(AutostartFolder());
-    }
+    ApplyReminderAutostart(on, AutostartFolder());
+    RemindIfDue();
 }
 
 void DataPage::RemindDaysChange() {

@@ -10,26 +10,48 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QUrl>
+#include <cstdio>
+
+#include "platform/Error.h"
 
 namespace pimvesk {
 
 namespace {
 
 Dialogs* installed = nullptr;
+bool sessionEnded = false;
+
+// What a box would have said, once the session is ending and nobody is there to read it.
+void Tell(const QString& text) {
+    std::fprintf(stderr, "PimVesk: %s\n", ShownOnTerminal(text.toStdString()).c_str());
+}
 
 }  // namespace
 
+void SetSessionEnding(bool ending) {
+    sessionEnded = ending;
+}
+
 void Dialogs::ShowError(QWidget* parent, const QString& text) {
+    if (sessionEnded) {
+        return Tell(text);
+    }
     QMessageBox box(QMessageBox::Critical, "PimVesk", text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 void Dialogs::ShowMessage(QWidget* parent, const QString& text) {
+    if (sessionEnded) {
+        return Tell(text);
+    }
     QMessageBox box(QMessageBox::NoIcon, "PimVesk", text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 bool Dialogs::PickColor(QWidget* parent, const QColor& initial, QColor& chosen) {
+    if (sessionEnded) {
+        return false;
+    }
     const QColor color = QColorDialog::getColor(initial, parent);
     if (!color.isValid()) {
         return false;
@@ -39,6 +61,10 @@ bool Dialogs::PickColor(QWidget* parent, const QColor& initial, QColor& chosen) 
 }
 
 Dialogs::SaveFailedChoice Dialogs::AskSaveFailed(QWidget* parent, const QString& text) {
+    if (sessionEnded) {
+        Tell(text);
+        return SaveFailedChoice::kKeepOpen;  // as cancelled: the session's close tries again
+    }
     QMessageBox box(QMessageBox::Warning, "PimVesk", text, QMessageBox::NoButton, parent);
     QPushButton* retry = box.addButton("もう一度保存", QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton("保存せずに終了", QMessageBox::DestructiveRole);
@@ -56,6 +82,9 @@ Dialogs::SaveFailedChoice Dialogs::AskSaveFailed(QWidget* parent, const QString&
 
 QString Dialogs::AskSaveFile(QWidget* parent, const QString& title, const QString& suggested,
                              const QStringList& filters) {
+    if (sessionEnded) {
+        return {};
+    }
     QString chosenFilter = filters.value(0);
     QString path =
         QFileDialog::getSaveFileName(parent, title, suggested, filters.join(";;"), &chosenFilter);
@@ -69,6 +98,9 @@ QString Dialogs::AskSaveFile(QWidget* parent, const QString& title, const QStrin
 }
 
 QString Dialogs::AskOpenPath(QWidget* parent, const QString& title) {
+    if (sessionEnded) {
+        return {};
+    }
     QMessageBox box(
         QMessageBox::Question, "PimVesk",
         "読み込むのはファイルですか、フォルダー（Windows 版の PimVesk のフォルダー）ですか？",
@@ -78,18 +110,22 @@ QString Dialogs::AskOpenPath(QWidget* parent, const QString& title) {
     box.addButton("取り消し", QMessageBox::RejectRole);
     box.setDefaultButton(file);
     box.exec();
-    if (box.clickedButton() == file) {
+    // She may have chosen just as the session ended.
+    if (box.clickedButton() == file && !sessionEnded) {
         return QFileDialog::getOpenFileName(
             parent, title, QString(),
             "読み込めるファイル (*.json *.csv *.txt *.gz *.bak *.backup);;すべてのファイル (*)");
     }
-    if (box.clickedButton() == folder) {
+    if (box.clickedButton() == folder && !sessionEnded) {
         return QFileDialog::getExistingDirectory(parent, title);
     }
     return {};
 }
 
 bool Dialogs::AskConfirm(QWidget* parent, const QString& text, const QString& acceptText) {
+    if (sessionEnded) {
+        return false;
+    }
     QMessageBox box(QMessageBox::Question, "PimVesk", text, QMessageBox::NoButton, parent);
     QPushButton* accept = box.addButton(acceptText, QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton("取り消し", QMessageBox::RejectRole);
@@ -99,6 +135,9 @@ bool Dialogs::AskConfirm(QWidget* parent, const QString& text, const QString& ac
 }
 
 bool Dialogs::AskYesNo(QWidget* parent, const QString& text) {
+    if (sessionEnded) {
+        return false;  // いいえ, the answer that changes nothing
+    }
     QMessageBox box(QMessageBox::Question, "PimVesk", text, QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton("はい", QMessageBox::YesRole);
     QPushButton* no = box.addButton("いいえ", QMessageBox::NoRole);
@@ -109,11 +148,17 @@ bool Dialogs::AskYesNo(QWidget* parent, const QString& text) {
 }
 
 bool Dialogs::OpenFile(const QString& path) {
+    if (sessionEnded) {
+        return false;
+    }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 bool Dialogs::PrintWithPreview(QWidget* parent, QPrinter& printer,
                                const std::function<void(QPrinter&)>& paint) {
+    if (sessionEnded) {
+        return false;
+    }
     QPrintPreviewDialog dialog(&printer, parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [&paint](QPrinter* target) { paint(*target); });

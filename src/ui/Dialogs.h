@@ -50,4 +50,9 @@ Dialogs& CurrentDialogs();
 // Installs a replacement (tests); null puts the real dialogs back.
 void SetDialogs(Dialogs* dialogs);
 
+// While the desktop session is ending the real dialogs open nothing that
+// would wait for her: each answers at once as if cancelled, and a box's text
+// goes to stderr, so that the close runs to its end in time.
+void SetSessionEnding(bool ending);
+
 }  // namespace pimvesk

@@ -14,6 +14,7 @@
 #include "platform/Error.h"
 #include "store/Memos.h"
 #include "store/Settings.h"
+#include "ui/Dialogs.h"
 #include "ui/veskForm.h"
 
 namespace pimvesk {
@@ -82,6 +83,7 @@ ShutdownSignals::~ShutdownSignals() {
     if (liveForm == form_) {
         liveForm = nullptr;
     }
+    SetSessionEnding(false);  // the watch is over; a later one watches a session of its own
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         std::signal(signal, SIG_DFL);
     }
@@ -97,8 +99,10 @@ void ShutdownSignals::OnSignal() {
     char bytes[16];
     while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
-    // Every modal box ends as if cancelled; the window closes once their
-    // nested loops have returned.
+    // Every modal box ends as if cancelled, and none opens from now on (the
+    // close's own boxes included); the window closes once their nested loops
+    // have returned.
+    SetSessionEnding(true);
     while (QWidget* modal = QApplication::activeModalWidget()) {
         modal->close();
         if (QApplication::activeModalWidget() == modal) {

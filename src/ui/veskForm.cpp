@@ -13,6 +13,7 @@
 #include "exchange/Backups.h"
 #include "platform/Error.h"
 #include "platform/IntText.h"
+#include "store/HomePrivacy.h"
 #include "store/Memos.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
@@ -106,6 +107,8 @@ void TForm1::FormCreate() {
     S.ViewDate = S.Today;
     S.IniPath = SettingsPathFor(programPath_);
     S.IniFile = std::make_unique<TIniFile>(S.IniPath, *S.Files);
+    // A home copied in with other users' permissions is made hers alone first.
+    step([&] { DataTab->ShowHomeMadePrivate(MakeHomePrivate(MemoDirectoryOf(S.IniPath))); });
     step([&] { LoadOptions(S, report); });
     S.Periods.clear();
     S.Memos.clear();

@@ -164,6 +164,144 @@ TEST(ImportCommand, BadInputFailsWithItsReasonAndChangesNothing) {
     }
 }
 
+// A lock file that cannot be opened (a link to a folder that is gone; a
+// root-owned 0600 file left by a start under sudo): the window refuses to
+// start, and so does every command on her data, writing nothing.
+TEST(Commands, RefuseWhenTheLockCannotBeHeld) {
+    Home home;
+    home.WriteHer();
+    test::WriteBytes(home.dir.File("starts.txt"), "2023/5/10\n");
+    ASSERT_EQ(::symlink(home.dir.File("gone/lock").c_str(), (home.Path() + ".lock").c_str()), 0);
+    const std::string before = home.Files();
+    const struct {
+        std::vector<std::string> arguments;
+        std::string output;
+    } cases[] = {
+        {{"import", home.dir.File("starts.txt"), "--yes"}, ""},
+        {{"export", home.dir.File("out.json")}, home.dir.File("out.json")},
+        {{"report", home.dir.File("sheet.pdf")}, home.dir.File("sheet.pdf")},
+        {{"temp", "36.42", "--date", "2023-05-10"}, ""},
+    };
+    for (const auto& c : cases) {
+        const auto result = home.Run(c.arguments);
+        EXPECT_EQ(result.exitCode, 1) << c.arguments[0] << "\n" << result.err;
+        EXPECT_NE(result.err.find(".lock をロックできないため"), std::string::npos)
+            << c.arguments[0] << "\n"
+            << result.err;
+        EXPECT_EQ(home.Files(), before) << c.arguments[0];
+        if (!c.output.empty()) {
+            EXPECT_FALSE(test::Exists(c.output)) << c.arguments[0];
+        }
+    }
+}
+
+// A home copied in with umask 022: every command that writes makes it hers
+// alone before it writes (her temperatures' folder too) and says so once.
+TEST(WritingCommands, AHomeReadableByAllIsMadePrivateAndSheIsToldOnce) {
+    const std::pair<const char*, std::vector<std::string>> commands[] = {
+        {"import", {"import", "", "--yes"}},
+        {"temp", {"temp", "36.42", "--date", "2023-05-10"}},
+    };
+    for (const auto& [name, arguments] : commands) {
+        SCOPED_TRACE(name);
+        Home home;
+        home.WriteHer();
+        test::WriteBytes(home.dir.File("starts.txt"), "2023/5/10\n");
+        test::WriteBytes(home.Path() + "body/2023_4.ini", "[45030]\r\ntemp=36.40\r\n");
+        for (const std::string& folder :
+             {home.Path(), home.Path() + "data", home.Path() + "body"}) {
+            ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+        }
+        const std::string files[] = {home.Settings(), home.Path() + "data/2023_3.pim",
+                                     home.Path() + "body/2023_4.ini"};
+        for (const std::string& file : files) {
+            ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+        }
+        std::vector<std::string> run = arguments;
+        if (run[1].empty()) {
+            run[1] = home.dir.File("starts.txt");
+        }
+        const auto result = home.Run(run);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.err.find("ほかのユーザーが読めないようにしました"), std::string::npos)
+            << result.err;
+        const auto mode = [](const std::string& path) {
+            struct stat info {};
+            return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+        };
+        for (const std::string& folder :
+             {home.Path(), home.Path() + "data", home.Path() + "body"}) {
+            EXPECT_EQ(mode(folder), 0700u) << folder;
+        }
+        for (const std::string& file : files) {
+            EXPECT_EQ(mode(file), 0600u) << file;
+        }
+        const auto again = home.Run(run);
+        EXPECT_EQ(again.exitCode, 0) << again.err;
+        EXPECT_EQ(again.err.find("ほかのユーザー"), std::string::npos) << again.err;
+    }
+}
+
+// Whatever sets the reminder option applies it: a backup with the reminder on
+// taken into an empty home writes the autostart entry; one with it off
+// removes an entry left from before.
+TEST(ImportCommand, AReminderSettingTakenFromABackupApplies) {
+    for (const bool remind : {true, false}) {
+        Home home;
+        const std::string autostart =
+            home.dir.File("config/autostart/org.pimvesk.pimvesk-reminder.desktop");
+        if (!remind) {
+            test::WriteBytes(autostart, "[Desktop Entry]\n");
+        }
+        test::WriteBytes(home.dir.File("backup.json"),
+                         std::string(R"({"format": "pimvesk-backup", "version": 1, "settings": {
+                "fixedAverage": false, "averageDays": 28, "periodDays": 6, "ovulationDay": 14,
+                "colors": {"back": 1, "period": 2, "danger": 3, "date": 4, "saturday": 5,
+                           "holiday": 6},
+                "categories": [{"name": "a", "color": 1}, {"name": "b", "color": 1},
+                               {"name": "c", "color": 1}, {"name": "d", "color": 1},
+                               {"name": "e", "color": 1}],
+                "extra": {"remind": ")") +
+                             (remind ? "1" : "0") +
+                             R"("}}, "starts": ["2023-03-15"], "memos": []})");
+        test::ProcessOptions options = home.Options();
+        options.setEnv.emplace_back("XDG_CONFIG_HOME", home.dir.File("config"));
+        const auto result =
+            RunProcess({PIMVESK_EXE, "import", home.dir.File("backup.json"), "--yes"}, options);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(test::Stored(home.Settings(), "extra", "remind"), remind ? "1" : "0");
+        EXPECT_EQ(test::Exists(autostart), remind) << "remind=" << remind << "\n" << result.err;
+    }
+}
+
+// Control characters from a file, or in its name, never reach her terminal
+// as they are: they would write her clipboard, retitle or clear the screen.
+TEST(ImportCommand, ControlCharactersAreShownEscaped) {
+    Home home;
+    home.WriteHer();
+    const std::string evil = "\x1B]52;c;aGk=\x07\x1B[2J";
+    test::WriteBytes(home.dir.File("list.txt"), evil + "\n2023-01-05\n");
+    test::WriteBytes(home.dir.File("in" + evil + ".txt"), "2023-05-10\n");
+    struct Case {
+        std::string file;
+        int exitCode;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {home.dir.File("list.txt"), 1, "\\x1B]52;c;aGk=\\x07\\x1B[2J"},
+        {home.dir.File("in" + evil + ".txt"), 1, "in\\x1B]52;c;aGk=\\x07\\x1B[2J.txt"},
+    };
+    for (const Case& c : cases) {
+        const auto result = home.Run({"import", c.file});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_NE((result.out + result.err).find(c.shown), std::string::npos)
+            << result.out << result.err;
+        for (const std::string& output : {result.out, result.err}) {
+            EXPECT_EQ(output.find_first_of("\x1B\x07"), std::string::npos) << output;
+        }
+    }
+}
+
 // The program on a terminal: what it printed and its exit code, after
 // `answer` was typed at its question.
 struct TerminalRun {

@@ -2,6 +2,7 @@
 // with poppler-utils.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -278,6 +279,53 @@ TEST_F(ReportCommand, ABasalTemperatureChartForEachCycleWithReadings) {
     }
     // The calendars follow, this month last.
     EXPECT_NE(test::PdfPageText(pdf, 8).find(MonthTitle(ThisMonth())), std::string::npos);
+}
+
+// The sheet is written as the exports are: a new file of her own (0600) put in
+// the link's place, never written through a link, never keeping a looser mode.
+TEST_F(ReportCommand, TheSheetReplacesALinkAndNeverKeepsALooserMode) {
+    Home home;
+    test::WriteBytes(home.Settings(), test::J(kSettings));
+    const std::string shared = home.dir.File("tmp");  // a sticky folder every user writes in
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    struct Case {
+        const char* name;
+        std::string target;  // what the link leads to, or "" for a plain file
+        mode_t targetMode;
+    };
+    const Case cases[] = {
+        {"a link to another user's file", home.dir.File("theirs/readable"), 0666},
+        {"a link to her own dotfile", home.dir.File("her/.bashrc"), 0644},
+        {"her own file readable by all", "", 0644},
+    };
+    for (const Case& c : cases) {
+        const std::string pdf = shared + "/sheet.pdf";
+        ::unlink(pdf.c_str());
+        if (c.target.empty()) {
+            test::WriteBytes(pdf, "an old sheet");
+            ASSERT_EQ(::chmod(pdf.c_str(), c.targetMode), 0);
+        } else {
+            test::WriteBytes(c.target, "not the sheet");
+            ASSERT_EQ(::chmod(c.target.c_str(), c.targetMode), 0);
+            ASSERT_EQ(::symlink(c.target.c_str(), pdf.c_str()), 0);
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::lchown(pdf.c_str(), 65534, 65534), 0);  // the link is theirs
+            }
+        }
+        const auto result = Report(home, {pdf});
+        EXPECT_EQ(result.exitCode, 0) << c.name << "\n" << result.err;
+        struct stat info {};
+        ASSERT_EQ(::lstat(pdf.c_str(), &info), 0) << c.name;
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << c.name << ": the link is still there";
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << c.name;
+        EXPECT_EQ(test::ReadBytes(pdf).substr(0, 5), "%PDF-") << c.name;
+        if (!c.target.empty()) {
+            EXPECT_EQ(test::ReadBytes(c.target), "not the sheet") << c.name;
+            ASSERT_EQ(::stat(c.target.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, c.targetMode) << c.name;
+        }
+    }
 }
 
 TEST_F(ReportCommand, HelpNamesTheOption) {

@@ -2,11 +2,15 @@
 // second start asks the running one to come forward and ends with code 0,
 // without a box; only a running one that does not answer gets the old box.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -100,6 +104,63 @@ TEST(SecondStart, TheSocketOfAKilledInstanceIsTakenOver) {
     EXPECT_EQ(second.WaitForExit(20s), 0) << second.Stderr();
     next.Send(SIGTERM);
     EXPECT_EQ(next.WaitForExit(), 0);
+}
+
+// Connections to the socket that say nothing: the window holds a handful at
+// most, drops each after a second of silence and never spends the descriptors
+// its close needs to save (1,100 of them once made that save fail).
+TEST(InstanceSocket, IdleConnectionsAreFewAndShortAndTheCloseStillSaves) {
+    const std::string prlimit = test::FindProgram("prlimit");
+    if (prlimit.empty()) {
+        GTEST_SKIP() << "prlimit (util-linux) is missing";
+    }
+    Home home;
+    test::WriteBytes(home.Settings(), "[date]\r\n0=45000\r\ncount=1\r\n");
+    ChildProcess window({prlimit, "--nofile=256", PIMVESK_EXE}, home.On());
+    ASSERT_TRUE(window.WaitUntilCatches(SIGTERM));
+    const auto descriptors = [&window] {
+        size_t count = 0;
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(window.Pid()) + "/fd")) {
+            ++count;
+        }
+        return count;
+    };
+    const size_t before = descriptors();
+
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = home.Path() + ".socket";
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    std::vector<int> idle;
+    for (int i = 0; i < 600; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            idle.push_back(fd);
+        } else {
+            ::close(fd);  // the queue is full: the window is not taking more
+        }
+        if (i % 20 == 19) {
+            std::this_thread::sleep_for(20ms);  // time for the window to take what it takes
+        }
+    }
+    ASSERT_FALSE(idle.empty());
+    EXPECT_LE(descriptors(), before + 8) << "the window holds every idle connection";
+
+    // Each is dropped after its second of silence: the first one sees the end.
+    pollfd first{idle.front(), POLLIN, 0};
+    char byte = 0;
+    EXPECT_TRUE(::poll(&first, 1, 5000) == 1 && ::recv(idle.front(), &byte, 1, 0) == 0)
+        << "an idle connection was never dropped";
+
+    window.Send(SIGTERM);
+    EXPECT_EQ(window.WaitForExit(20s), 0) << window.Stderr();
+    test::ExpectEveryKey(home.Settings(), 1);
+    for (int fd : idle) {
+        ::close(fd);
+    }
 }
 
 // --- On a real X server: the window is raised over another one -------------

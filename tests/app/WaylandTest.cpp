@@ -58,18 +58,26 @@ TEST(Wayland, RunsNativelyAndTheEndOfTheSessionSaves) {
         GTEST_SKIP() << compositor.WhyNot();
     }
     // Qt's Wayland plugin and libwayland keep their registry objects to the
-    // end of the process; those leaks are theirs, not the program's.
+    // end of the process; those leaks are theirs, not the program's. So is
+    // what the graphics driver allocates while Qt's EGL integration sets the
+    // display up (it asks, to decide on window decorations): the driver is
+    // unloaded at eglTerminate, before the leak check, and with the fast
+    // unwinder its leak is one frame in an "<unknown module>" (128 bytes on
+    // some machines). The full unwinder reaches Qt's function, which the
+    // suppression names.
     test::WriteBytes(dir.File("lsan.supp"),
-                     "leak:libQt6WaylandClient.so\nleak:libwayland-client.so\n");
+                     "leak:libQt6WaylandClient.so\nleak:libwayland-client.so\n"
+                     "leak:QtWaylandClient::QWaylandEglClientBufferIntegration::initialize\n");
     test::ProcessOptions options;
-    options.setEnv = {{"XDG_RUNTIME_DIR", runtime},
-                      {"WAYLAND_DISPLAY", Compositor::kSocket},
-                      {"QT_QPA_PLATFORM", "wayland"},
-                      {"XDG_DATA_HOME", dir.Path()},
-                      {"XDG_CONFIG_HOME", dir.File("config")},
-                      {"XDG_STATE_HOME", dir.File("state")},
-                      {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.File("no-bus")},
-                      {"LSAN_OPTIONS", "suppressions=" + dir.File("lsan.supp")}};
+    options.setEnv = {
+        {"XDG_RUNTIME_DIR", runtime},
+        {"WAYLAND_DISPLAY", Compositor::kSocket},
+        {"QT_QPA_PLATFORM", "wayland"},
+        {"XDG_DATA_HOME", dir.Path()},
+        {"XDG_CONFIG_HOME", dir.File("config")},
+        {"XDG_STATE_HOME", dir.File("state")},
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.File("no-bus")},
+        {"LSAN_OPTIONS", "suppressions=" + dir.File("lsan.supp") + ":fast_unwind_on_malloc=0"}};
     options.unsetEnv = {"DISPLAY"};
     test::WriteBytes(dir.File("pimvesk/PIMVESK.ini"), "[date]\r\ncount=1\r\n0=46000\r\n");
 

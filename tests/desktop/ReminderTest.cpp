@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/TestFiles.h"
 
@@ -113,6 +114,16 @@ TEST(ReminderDay, KeptPrivatelyAndReadBack) {
         test::WriteBytes(home + "reminded", bad);
         EXPECT_FALSE(LastReminderDay(home)) << bad;
     }
+}
+
+// The state file holds one date: a few bytes are read, whatever its size (a
+// sparse file of two terabytes here).
+TEST(ReminderDay, OnlyTheFirstFewBytesAreRead) {
+    TempDir dir;
+    const std::string home = dir.Path() + "/";
+    test::WriteBytes(home + "reminded", "2026-12-12\n");
+    ASSERT_EQ(::truncate((home + "reminded").c_str(), off_t{1} << 41), 0);
+    EXPECT_EQ(LastReminderDay(home), kToday);
 }
 
 }  // namespace

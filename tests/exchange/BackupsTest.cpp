@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "HomeFixture.h"
@@ -66,6 +68,51 @@ TEST(Backups, KeepTheLastTenAndTheNewestOfEachOfTheLastTwelveMonths) {
 
     // Fewer than eleven: nothing goes, however old.
     EXPECT_TRUE(BackupsToRemove({At(2001, 1, 1), At(2002, 2, 2)}, 2024, 6).empty());
+
+    // One made before a replace or an import never goes, nor counts among the ten.
+    for (BackupReason reason : {BackupReason::kImport, BackupReason::kReplace}) {
+        std::vector<BackupEntry> withKept = backups;
+        BackupEntry kept = At(2022, 1, 2);
+        kept.Reason = reason;
+        withKept.push_back(kept);
+        withKept.push_back(At(2024, 6, 12, 13));
+        withKept.back().Reason = reason;
+        EXPECT_EQ(Names(BackupsToRemove(withKept, 2024, 6)), expected);
+    }
+}
+
+TEST(Backups, TheNameSaysWhatEachWasMadeBefore) {
+    test::TempDir dir;
+    const std::string folder = dir.Path() + "/";
+    struct Case {
+        const char* name;
+        bool listed;
+        BackupReason reason;
+        int serial;
+    };
+    const Case cases[] = {
+        {"pimvesk-20240620-120000.json", true, BackupReason::kClose, 0},
+        {"pimvesk-20240620-120000-2.json", true, BackupReason::kClose, 2},
+        {"pimvesk-20240620-120001-before-import.json", true, BackupReason::kImport, 0},
+        {"pimvesk-20240620-120001-3-before-replace.json", true, BackupReason::kReplace, 3},
+        {"pimvesk-20240620-120000-before-close.json", false, BackupReason::kClose, 0},
+        {"pimvesk-20240620-120000-1.json", false, BackupReason::kClose, 0},
+        {"pimvesk-20240620-120000-before-import-2.json", false, BackupReason::kClose, 0},
+        {"pimvesk-20240620-120000.json.before-import", false, BackupReason::kClose, 0},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(folder + c.name, "{}");
+    }
+    const std::vector<BackupEntry> listed = ListBackups(folder);
+    for (const Case& c : cases) {
+        const auto found = std::find_if(listed.begin(), listed.end(),
+                                        [&c](const BackupEntry& e) { return e.Name == c.name; });
+        EXPECT_EQ(found != listed.end(), c.listed) << c.name;
+        if (found != listed.end()) {
+            EXPECT_EQ(found->Reason, c.reason) << c.name;
+            EXPECT_EQ(found->Serial, c.serial) << c.name;
+        }
+    }
 }
 
 TEST(Backups, WrittenOnlyWhenTheDataChangedPrivateToHer) {
@@ -102,6 +149,21 @@ TEST(Backups, WrittenOnlyWhenTheDataChangedPrivateToHer) {
     EXPECT_EQ(listed[0].Path, second);  // newest first
     const auto document = nlohmann::json::parse(test::ReadBytes(second));
     EXPECT_EQ(document["memos"][0]["text"], "頭痛");
+}
+
+// A backup cut off by a kill leaves its temporary file: the next backup
+// sweeps those of our own pattern, and nothing else.
+TEST(Backups, TemporaryFilesLeftByAKillAreSwept) {
+    HomeFixture home;
+    const std::string folder = BackupsFolderOf(home.Ini());
+    WriteBytes(folder + "pimvesk-20231114-221320.json", "{}");
+    WriteBytes(folder + "pimvesk-20231114-221320.json.Ab12Cd", "{\"format\"");
+    WriteBytes(folder + "pimvesk-20231115-080000-2.json.x9Y8z7", "");
+    WriteBytes(folder + "notes.json.Ab12Cd", "hers");
+    WriteBytes(folder + "pimvesk-20231114-221320.json.bak", "hers");
+    EXPECT_EQ(BackUpHome(home.Files(), folder, 1700000000), "");  // nothing of hers to back up
+    EXPECT_EQ(test::ListDirectory(folder),
+              "notes.json.Ab12Cd pimvesk-20231114-221320.json pimvesk-20231114-221320.json.bak");
 }
 
 TEST(Backups, ReplacingHerDataWithABackup) {

@@ -12,7 +12,9 @@
 
 #include "HomeFixture.h"
 #include "exchange/Dates.h"
+#include "exchange/Files.h"
 #include "exchange/Import.h"
+#include "platform/DateTime.h"
 #include "platform/Error.h"
 #include "store/BodyStore.h"
 #include "store/Memos.h"
@@ -180,7 +182,10 @@ TEST(Import, TemperaturesAndSignsMergeWithoutChangingHers) {
     ReadBodyDays(state, first, first, report);
     ASSERT_FALSE(state.Body.Days.empty());
     const auto written = ApplyImport(plan, state);
-    EXPECT_EQ(written, (std::vector<std::string>{bodyFile, home.dir.File("body/1998_9.ini")}));
+    // Bleeding on 8/20 after a day without is also a period of drip's: a new start.
+    EXPECT_EQ(plan.NewStarts, (std::vector<int32_t>{first}));
+    EXPECT_EQ(written,
+              (std::vector<std::string>{bodyFile, home.dir.File("body/1998_9.ini"), home.Ini()}));
     EXPECT_TRUE(state.Body.Days.empty());  // read again when next needed
     LoadReport warnings;
     const Holdings after = ReadHome(home.Files(), warnings);
@@ -199,6 +204,57 @@ TEST(Import, TemperaturesAndSignsMergeWithoutChangingHers) {
     EXPECT_TRUE(again.ChangesNothing());
     EXPECT_TRUE(Apply(home, again).empty());
     EXPECT_EQ(test::Snapshot(home.dir.Path()), before);
+}
+
+// A start the calendar cannot place, or one that has not come yet, would wreck
+// the average (a start in 1800 made it 20,475 days): skipped with its reason,
+// and nothing of it is written.
+TEST(Import, StartsBefore1900OrAfterTodayAreSkippedWithTheirReason) {
+    const int32_t today = static_cast<int32_t>(WholeDay(Today()));
+    const std::string tomorrow = IsoDate(today + 1);
+    HomeFixture home;
+    WriteHer(home);
+    test::TempDir source;
+    WriteBytes(source.File("starts.txt"), "1800-01-01\n1899-12-31\n1900-01-01\n1998-09-12\n" +
+                                              IsoDate(today) + "\n" + tomorrow + "\n9999-12-31\n");
+    const ImportPlan plan = Plan(home, source.File("starts.txt"));
+    EXPECT_EQ(plan.NewStarts, (std::vector<int32_t>{D("1900-01-01"), D("1998-09-12"), today}));
+    const std::vector<std::string> skipped = {
+        "1800/01/01 の生理開始日は1900/01/01 より前のため読み込みません（1 行目）",
+        "1899/12/31 の生理開始日は1900/01/01 より前のため読み込みません（2 行目）",
+        ShortDate(today + 1) + " の生理開始日は今日より後のため読み込みません（6 行目）",
+        "9999/12/31 の生理開始日は今日より後のため読み込みません（7 行目）"};
+    EXPECT_EQ(plan.Skipped, skipped);
+    const std::string summary = ImportSummary(plan);
+    EXPECT_NE(summary.find("読み込めないもの（スキップ）: 4"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(skipped[0]), std::string::npos) << summary;
+
+    // One start in 1800 alone: nothing to write, and her average stays.
+    WriteBytes(source.File("old.txt"), "1800-01-01\n");
+    const std::string before = test::Snapshot(home.dir.Path());
+    const ImportPlan old = Plan(home, source.File("old.txt"));
+    EXPECT_TRUE(old.ChangesNothing());
+    EXPECT_TRUE(Apply(home, old).empty());
+    EXPECT_EQ(test::Snapshot(home.dir.Path()), before);
+}
+
+// A home whose backup is bigger than an import takes from elsewhere can still
+// be put back from it: the limit for her own backups follows their size.
+TEST(Import, HerOwnBackupIsReadWhateverItsSize) {
+    HomeFixture home;
+    WriteHer(home);
+    const std::string document =
+        R"({"format": "pimvesk-backup", "version": 1, "settings": null,
+            "starts": ["2023-01-05"], "memos": []})";
+    const std::string big = document + std::string(kMaxInputBytes, ' ');
+    const std::string own = home.Home() + "backups/pimvesk-20240101-120000.json";
+    WriteBytes(own, big);
+    const ImportPlan plan = Plan(home, own);
+    EXPECT_EQ(plan.NewStarts, (std::vector<int32_t>{D("2023-01-05")}));
+
+    test::TempDir elsewhere;
+    WriteBytes(elsewhere.File("pimvesk-20240101-120000.json"), big);
+    EXPECT_THROW(Plan(home, elsewhere.File("pimvesk-20240101-120000.json")), Error);
 }
 
 // Fails every write of one month file: the months before it and after the
@@ -254,6 +310,15 @@ TEST(Import, AFailurePartWayNamesWhatWasWrittenAndARepeatCompletesIt) {
     EXPECT_EQ(after.Starts.size(), 3u);
 }
 
+std::string Repeated(std::string_view piece, size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
 struct BadInput {
     const char* name;
     std::string fileName;
@@ -290,6 +355,13 @@ TEST(Import, BadInputChangesNothingAndSaysWhereAndWhy) {
         {"a damaged gzip", "x.gz", test::Gzip("[{\"eventdate\": \"20230101\"}]").substr(0, 20),
          "gzip が壊れているか、途中で切れています"},
         {"an empty file", "x.txt", "", "空のファイルです"},
+        // What a reader builds stays bounded whatever a small file inflates to.
+        {"a gzip of a JSON of too many values", "x.gz",
+         test::Gzip("[" + Repeated("{},", 1000000) + "{}]"), "値が多すぎます（100 万個まで"},
+        {"a gzip of a CSV of commas", "x.gz", test::Gzip(std::string(1000000, ',')),
+         "欄が多すぎます（100 万個まで"},
+        {"a list of too many dates", "x.txt", Repeated("2023-01-05\n", 1000001),
+         "記録が多すぎます（100 万件まで"},
     };
     for (const BadInput& c : cases) {
         HomeFixture home;
@@ -310,6 +382,54 @@ TEST(Import, BadInputChangesNothingAndSaysWhereAndWhy) {
     }
 }
 
+// Text from a file that a message quotes reaches her terminal or a box:
+// control characters there (a clipboard write, a cleared screen) are shown
+// escaped, never sent as they are.
+TEST(Import, ControlCharactersFromTheFileAreShownEscaped) {
+    const std::string header = "date,period_start,cycle_length,category,category_name,memo\r\n";
+    // A clipboard write, a screen clear and U+009B (CSI in one character).
+    const std::string evil = "\x1B]52;c;aGk=\x07\x1B[2J\xC2\x9B";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"the first line of a list", evil + "\n2023-01-05\n",
+         "\\x1B]52;c;aGk=\\x07\\x1B[2J\\u009B"},
+        {"a later line of a list", "2023-01-05\n2023-01-\x1B[2J\n", "2023-01-\\x1B[2J"},
+        {"period_start", header + "2023-01-05,\x1B[31m,,,,\r\n", "\\x1B[31m"},
+        {"a category", header + "2023-01-05,,,\x1B[2J,,x\r\n", "\\x1B[2J"},
+        {"a date in Clue's file", R"([{"date": "\u001b[2J", "type": "period"}])", "\\x1B[2J"},
+        {"a line break in a quoted value", header + "\"2023-01-05\r\n\x1B[2J\",1,,,,\r\n",
+         "2023-01-05\\x0D\\x0A\\x1B[2J"},
+    };
+    for (const Case& c : cases) {
+        HomeFixture home;
+        test::TempDir source;
+        WriteBytes(source.File("in.txt"), c.bytes);
+        try {
+            Plan(home, source.File("in.txt"));
+            ADD_FAILURE() << c.name << ": read without complaint";
+        } catch (const Error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.shown), std::string::npos) << c.name << ": " << message;
+            EXPECT_EQ(message.find_first_of(std::string("\x1B\x07\r\n\0", 5)), std::string::npos)
+                << c.name << ": " << message;
+            EXPECT_EQ(message.find("\xC2\x9B"), std::string::npos) << c.name;
+        }
+    }
+    // A memo that is skipped is quoted in the summary: the same there.
+    HomeFixture home;
+    test::TempDir source;
+    WriteBytes(source.File("in.csv"), header + "2023-01-05,,,1,,😀" + evil + "\r\n");
+    const ImportPlan plan = Plan(home, source.File("in.csv"));
+    ASSERT_EQ(plan.Skipped.size(), 1u);
+    EXPECT_NE(plan.Skipped[0].find("😀\\x1B]52;c;aGk=\\x07\\x1B[2J\\u009B"), std::string::npos)
+        << plan.Skipped[0];
+    EXPECT_EQ(ImportSummary(plan).find('\x1B'), std::string::npos);
+}
+
 TEST(Import, FilesThatCannotBeTakenChangeNothing) {
     HomeFixture home;
     WriteHer(home);
@@ -321,6 +441,9 @@ TEST(Import, FilesThatCannotBeTakenChangeNothing) {
         ASSERT_EQ(::truncate(big.c_str(), 100 << 20), 0);
     }
     std::filesystem::create_directories(source.File("folder/data"));
+    // The Windows program's folder, its settings file 100 MB (sparse).
+    WriteBytes(source.File("windows/PIMVESK.INI"), "");
+    ASSERT_EQ(::truncate(source.File("windows/PIMVESK.INI").c_str(), 100 << 20), 0);
     // A socket: open() fails on it for everyone, root included.
     const std::string socketPath = source.File("unreadable.txt");
     const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -341,6 +464,7 @@ TEST(Import, FilesThatCannotBeTakenChangeNothing) {
         {"a named pipe", pipePath, "を読み込めません"},
         {"a 100 MB file", source.File("big.csv"), "大きすぎます"},
         {"a folder without PIMVESK.ini", source.File("folder"), "PIMVESK.ini がないフォルダーです"},
+        {"a folder whose settings file is 100 MB", source.File("windows"), "大きすぎます"},
         {"a path that does not exist", source.File("missing.json"), "を読み込めません"},
         {"an unreadable file", socketPath, "を読み込めません"},
     };

@@ -259,6 +259,128 @@ TEST(Sources, TemperaturesAndSignsOfEachFormat) {
     }
 }
 
+// Bleeding on 9/8, none on 9/9, bleeding 9/10 to 9/14: one period, as drip
+// counts them; two days without (9/15, 9/16) part it from the next, on 9/17.
+// Spotting alone (10/1) starts none, nor the day before the bleeding (10/5).
+struct BleedingCase {
+    const char* name;
+    std::string bytes;
+};
+
+TEST(Sources, BleedingDaysAtMostOneDayApartAreOnePeriodAndSpottingStartsNone) {
+    const auto clueDay = [](const char* date, const char* type, const char* option) {
+        return std::string(R"({"date": ")") + date + R"(", "type": ")" + type +
+               R"(", "value": {"option": ")" + option + "\"}}";
+    };
+    std::string clue = "[";
+    for (const char* date : {"2023-09-08", "2023-09-10", "2023-09-11", "2023-09-12", "2023-09-13",
+                             "2023-09-14", "2023-09-17", "2023-10-06", "2023-10-07"}) {
+        clue += clueDay(date, "period", "medium") + ",\n";
+    }
+    clue += clueDay("2023-10-01", "spotting", "red") + ",\n" +
+            clueDay("2023-10-05", "period", "spotting") + "]";
+
+    std::string drip = "date,bleeding.value,bleeding.exclude,note.value\n";
+    std::string dripWithStarts = "date,isCycleStart,bleeding.value,bleeding.exclude\n";
+    for (const auto& [date, value] :
+         std::vector<std::pair<std::string, std::string>>{{"2023-09-08", "2"},
+                                                          {"2023-09-10", "3"},
+                                                          {"2023-09-11", "2"},
+                                                          {"2023-09-12", "1"},
+                                                          {"2023-09-13", "1"},
+                                                          {"2023-09-14", "1"},
+                                                          {"2023-09-17", "2"},
+                                                          {"2023-10-01", "0"},
+                                                          {"2023-10-05", "0"},
+                                                          {"2023-10-06", "2"},
+                                                          {"2023-10-07", "1"},
+                                                          {"2023-10-20", "3"}}) {
+        const bool excluded = date == "2023-10-20";  // she left it out of her cycles
+        drip += date + "," + value + "," + (excluded ? "true" : "false") + ",\n";
+        // drip's own marks, as an older export has them: spotting counts there.
+        const bool start = date == "2023-09-08" || date == "2023-09-17" || date == "2023-10-01" ||
+                           date == "2023-10-05";
+        dripWithStarts += date + "," + (start ? "true" : "false") + "," + value + "," +
+                          (excluded ? "true" : "false") + "\n";
+    }
+
+    const std::string periodical = R"([{"data": [
+        {"eventtype": 1, "eventdate": "20230908", "intensity": 2},
+        {"eventtype": 1, "eventdate": "20230910", "intensity": 3},
+        {"eventtype": 2, "eventdate": "20230911", "intensity": 2},
+        {"eventtype": 2, "eventdate": "20230912", "intensity": 1},
+        {"eventtype": 2, "eventdate": "20230914", "intensity": 1},
+        {"eventtype": 1, "eventdate": "20230917", "intensity": 2},
+        {"eventtype": 1, "eventdate": "20231006", "intensity": 2},
+        {"eventtype": 2, "eventdate": "20231007", "intensity": 1}]}])";
+
+    const std::string flo = R"({"operationalData": {"cycles": [
+        {"period_start_date": "2023-09-08 00:00:00.0", "period_end_date": "2023-09-08 00:00:00.0"},
+        {"period_start_date": "2023-09-10 00:00:00.0", "period_end_date": "2023-09-14 00:00:00.0"},
+        {"period_start_date": "2023-09-17 00:00:00.0", "period_end_date": null},
+        {"period_start_date": "2023-10-06 00:00:00.0", "period_end_date": "2023-10-07 00:00:00.0"}
+    ]}})";
+
+    const BleedingCase cases[] = {
+        {"Clue", clue},
+        {"drip", drip},
+        {"drip with its own start marks", dripWithStarts},
+        {"Periodical", test::Gzip(periodical)},
+        {"Flo", flo},
+    };
+    const std::vector<int32_t> expected = {D("2023-09-08"), D("2023-09-17"), D("2023-10-06")};
+    for (const BleedingCase& c : cases) {
+        test::TempDir dir;
+        WriteBytes(dir.File("export"), c.bytes);
+        EXPECT_EQ(StartsOf(ReadSource(dir.File("export"))), expected) << c.name;
+    }
+}
+
+// A memo of a category that is not one of the five would be invisible on the
+// calendar and to a screen reader: skipped, with the reason, the rest read.
+TEST(Sources, CategoriesOutsideTheFiveAreSkippedWithTheirReason) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<MemoSeen> memos;
+        std::vector<std::string> skipped;  // a piece of each reason, in order
+    };
+    const std::string backup =
+        R"({"format": "pimvesk-backup", "version": 1, "settings": null, "starts": [],
+            "memos": [{"date": "2023-03-01", "category": 0, "text": "一"},
+                      {"date": "2023-03-02", "category": -1, "text": "負"},
+                      {"date": "2023-03-03", "category": 4, "text": "五"},
+                      {"date": "2023-03-04", "category": 5, "text": "六"},
+                      {"date": "2023-03-05", "category": 2147483647, "text": "大"}]})";
+    const Case cases[] = {
+        {"our CSV",
+         "date,period_start,cycle_length,category,category_name,memo\r\n"
+         "2023-03-01,,,1,,一\r\n2023-03-02,,,0,,零\r\n2023-03-03,,,-7,,負\r\n"
+         "2023-03-04,,,5,,五\r\n2023-03-05,,,6,,六\r\n",
+         {{D("2023-03-01"), 0, "一"}, {D("2023-03-04"), 4, "五"}},
+         {"3 行目: category は 1 から 5 の数です（「0」）",
+          "4 行目: category は 1 から 5 の数です（「-7」）",
+          "6 行目: category は 1 から 5 の数です（「6」）"}},
+        {"our backup",
+         backup,
+         {{D("2023-03-01"), 0, "一"}, {D("2023-03-03"), 4, "五"}},
+         {"memos 項目 2: category は 0 から 4 の数です（「-1」）",
+          "memos 項目 4: category は 0 から 4 の数です（「5」）",
+          "memos 項目 5: category は 0 から 4 の数です（「2147483647」）"}},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        WriteBytes(dir.File("in"), c.bytes);
+        const Incoming incoming = ReadSource(dir.File("in"));
+        EXPECT_EQ(MemosOf(incoming), c.memos) << c.name;
+        ASSERT_EQ(incoming.Skipped.size(), c.skipped.size()) << c.name;
+        for (size_t i = 0; i < c.skipped.size(); ++i) {
+            EXPECT_NE(incoming.Skipped[i].find(c.skipped[i]), std::string::npos)
+                << c.name << ": " << incoming.Skipped[i];
+        }
+    }
+}
+
 TEST(Sources, ABadTemperatureListOrColumnSaysWhere) {
     const std::pair<std::string, std::string> cases[] = {
         {"日付,体温\n2026-12-01,36.42\n2026-13-01,36.50\n", "3 行目"},
@@ -281,6 +403,15 @@ TEST(Sources, ABadTemperatureListOrColumnSaysWhere) {
             EXPECT_NE(std::string(error.what()).find(where), std::string::npos) << error.what();
         }
     }
+}
+
+// gzip files may hold several members one after another (what `cat a.gz b.gz`
+// makes): all of them are read, none dropped in silence.
+TEST(Sources, EveryMemberOfAGzipFileIsRead) {
+    test::TempDir dir;
+    WriteBytes(dir.File("starts.gz"), test::Gzip("2023-01-05\n") + test::Gzip("2023-02-03\n"));
+    EXPECT_EQ(StartsOf(ReadSource(dir.File("starts.gz"))),
+              (std::vector<int32_t>{D("2023-01-05"), D("2023-02-03")}));
 }
 
 TEST(Sources, ASpreadsheetSavedAsShiftJisReadsToo) {

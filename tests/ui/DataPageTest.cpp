@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,11 +18,13 @@
 #include <nlohmann/json.hpp>
 
 #include "PageDrive.h"
+#include "desktop/Autostart.h"
 #include "exchange/Backups.h"
 #include "exchange/HomeReader.h"
 #include "platform/DateTime.h"
 #include "store/IniFile.h"
 #include "store/Memos.h"
+#include "store/Settings.h"
 #include "ui/DataPage.h"
 #include "ui/UiText.h"
 
@@ -243,6 +248,171 @@ TEST_F(DataPage, RestoringABackupByMergingOrByReplacing) {
     LoadReport warnings;
     EXPECT_EQ(ReadHome(HomeFilesFor(fixture.SettingsPath()), warnings).Starts,
               (std::vector<int32_t>{45000, 45028}));
+}
+
+// The backup made before a replace or an import can be the only copy of what
+// that removed or changed: it is kept however many backups follow, and the
+// list says of each backup what it was made before.
+TEST_F(DataPage, BackupsMadeBeforeAReplaceOrAnImportAreKeptAndSaySo) {
+    WriteHer();
+    fixture.Start();
+    ASSERT_TRUE(fixture.Close());  // at a close: the two starts
+    TForm1& form = StartOnData();
+    form.S.Periods = {45028, 45100};
+    SaveSettings(form.S);
+    test::ClickLine(form.DataTab->BackupList, 0);
+    fixture.dialogs.confirmAnswers = {true};
+    Click(form.DataTab->RestoreReplaceButton);  // before: 45028 and 45100
+    WriteBytes(outside.File("starts.txt"), "2023-06-01\n");
+    fixture.dialogs.openPathAnswers = {QString::fromStdString(outside.File("starts.txt"))};
+    fixture.dialogs.confirmAnswers = {true};
+    Click(form.DataTab->ImportButton);  // before: the two starts again
+    ASSERT_TRUE(fixture.dialogs.errors.isEmpty())
+        << fixture.dialogs.errors.join("\n").toStdString();
+
+    QListWidget* list = form.DataTab->BackupList;
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_TRUE(list->item(0)->text().contains("読み込む前"))
+        << list->item(0)->text().toStdString();
+    EXPECT_TRUE(list->item(1)->text().contains("置き換える前"))
+        << list->item(1)->text().toStdString();
+    EXPECT_TRUE(list->item(2)->text().contains("閉じたとき"))
+        << list->item(2)->text().toStdString();
+    const std::string beforeImport = list->item(0)->data(Qt::UserRole).toString().toStdString();
+    const std::string beforeReplace = list->item(1)->data(Qt::UserRole).toString().toStdString();
+
+    // Eleven closes after a change, this month: the rule lets backups of
+    // closes go, never these two.
+    const std::string folder = BackupsFolderOf(fixture.SettingsPath());
+    for (int i = 1; i <= 11; ++i) {
+        form.S.Periods.push_back(45200 + 30 * i);
+        SaveSettings(form.S);
+        ASSERT_NE(BackUpHome(HomeFilesFor(fixture.SettingsPath()), folder, std::time(nullptr) + i),
+                  "");
+    }
+    EXPECT_TRUE(test::Exists(beforeImport));
+    EXPECT_TRUE(test::Exists(beforeReplace));
+    EXPECT_EQ(nlohmann::json::parse(test::ReadBytes(beforeReplace))["starts"],
+              (nlohmann::json{"2023-04-12", "2023-06-23"}));
+}
+
+// A backup holding what no home can hold (a memo of none of the five
+// categories): the restore puts back the rest and names what it left out.
+TEST_F(DataPage, WhatARestoreCannotPutBackIsNamed) {
+    WriteBytes(BackupsFolderOf(fixture.SettingsPath()) + "pimvesk-20240101-120000.json",
+               R"({"format": "pimvesk-backup", "version": 1, "settings": null,
+                   "starts": ["2023-03-15"],
+                   "memos": [{"date": "2023-03-16", "category": 0, "text": "頭痛"},
+                             {"date": "2023-03-17", "category": 9, "text": "見えない"}]})");
+    TForm1& form = StartOnData();
+    test::ClickLine(form.DataTab->BackupList, 0);
+    fixture.dialogs.confirmAnswers = {true};
+    Click(form.DataTab->RestoreReplaceButton);
+    ASSERT_TRUE(fixture.dialogs.errors.isEmpty())
+        << fixture.dialogs.errors.join("\n").toStdString();
+    EXPECT_EQ(form.S.Periods, (std::vector<TDateTime>{45000}));
+    ASSERT_FALSE(fixture.dialogs.messages.isEmpty());
+    const QString said = fixture.dialogs.messages.back();
+    EXPECT_TRUE(said.contains("戻せなかったもの")) << said.toStdString();
+    EXPECT_TRUE(said.contains("memos 項目 2: category は 0 から 4 の数です（「9」）"))
+        << said.toStdString();
+}
+
+// She removes a backup she chose, after she confirms; cancelled, it stays.
+TEST_F(DataPage, ABackupSheChoosesIsRemovedAfterSheConfirms) {
+    WriteHer();
+    fixture.Start();
+    ASSERT_TRUE(fixture.Close());
+    TForm1& form = StartOnData();
+    WriteBytes(outside.File("starts.txt"), "2023-06-01\n");
+    fixture.dialogs.openPathAnswers = {QString::fromStdString(outside.File("starts.txt"))};
+    fixture.dialogs.confirmAnswers = {true};
+    Click(form.DataTab->ImportButton);
+    QListWidget* list = form.DataTab->BackupList;
+    ASSERT_EQ(list->count(), 2);
+    const std::string kept = list->item(0)->data(Qt::UserRole).toString().toStdString();
+    test::ClickLine(list, 0);
+    fixture.dialogs.confirmAnswers = {false};
+    Click(form.DataTab->RemoveBackupButton);
+    EXPECT_TRUE(test::Exists(kept)) << "cancelled";
+    fixture.dialogs.confirmAnswers = {true};
+    Click(form.DataTab->RemoveBackupButton);
+    EXPECT_TRUE(fixture.dialogs.confirmButtons.contains("消す"));
+    EXPECT_FALSE(test::Exists(kept));
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_TRUE(fixture.dialogs.errors.isEmpty())
+        << fixture.dialogs.errors.join("\n").toStdString();
+}
+
+// A backup with the reminder on, taken into an empty home: the option applies
+// as if she had switched it on (the autostart entry is written); one with it
+// off removes an entry left from before.
+TEST(DataPageReminder, AReminderSettingTakenFromABackupApplies) {
+    for (const bool remind : {true, false}) {
+        test::FormFixture window;
+        test::TempDir outside;
+        const std::string autostart = ReminderAutostartPath(window.dir.File("config/autostart/"));
+        if (!remind) {
+            WriteReminderAutostart(window.dir.File("config/autostart/"));  // left from before
+        }
+        WriteBytes(outside.File("backup.json"),
+                   std::string(R"({"format": "pimvesk-backup", "version": 1, "settings": {
+                "fixedAverage": false, "averageDays": 28, "periodDays": 6, "ovulationDay": 14,
+                "colors": {"back": 1, "period": 2, "danger": 3, "date": 4, "saturday": 5,
+                           "holiday": 6},
+                "categories": [{"name": "a", "color": 1}, {"name": "b", "color": 1},
+                               {"name": "c", "color": 1}, {"name": "d", "color": 1},
+                               {"name": "e", "color": 1}],
+                "extra": {"remind": ")") +
+                       (remind ? "1" : "0") + R"(", "reminddays": "3"}},
+            "starts": ["2023-03-15"], "memos": []})");
+        TForm1& form = window.Start();
+        window.dialogs.openPathAnswers = {QString::fromStdString(outside.File("backup.json"))};
+        window.dialogs.confirmAnswers = {true};
+        Click(form.DataTab->ImportButton);
+        EXPECT_EQ(form.S.Extra.Remind, remind);
+        EXPECT_EQ(form.DataTab->RemindCheck->isChecked(), remind);
+        EXPECT_EQ(test::Exists(autostart), remind) << "remind=" << remind;
+        EXPECT_TRUE(window.dialogs.errors.isEmpty())
+            << window.dialogs.errors.join("\n").toStdString();
+    }
+}
+
+// A home copied in with umask 022 (folders 0755, files 0644) is made hers
+// alone at start-up, and the data page says so once.
+TEST_F(DataPage, AHomeReadableByAllIsMadePrivateAtStartUpAndSheIsTold) {
+    WriteHer();
+    WriteBytes(fixture.dir.File("data/2023_3.pim"), J("[45001]\r\ncategory=1\r\nmemo=頭痛\r\n"));
+    for (const std::string& folder : {fixture.dir.Path(), fixture.dir.File("data")}) {
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    }
+    for (const std::string& file : {fixture.SettingsPath(), fixture.dir.File("data/2023_3.pim")}) {
+        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    }
+    const auto told = [](TForm1& form) {
+        for (const QLabel* label : form.DataTab->findChildren<QLabel*>()) {
+            if (label->text().contains("ほかのユーザー")) {
+                return label->isVisibleTo(form.DataTab);
+            }
+        }
+        return false;
+    };
+    TForm1& form = StartOnData();
+    const auto mode = [](const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    };
+    EXPECT_EQ(mode(fixture.dir.Path()), 0700u);
+    EXPECT_EQ(mode(fixture.dir.File("data")), 0700u);
+    EXPECT_EQ(mode(fixture.SettingsPath()), 0600u);
+    EXPECT_EQ(mode(fixture.dir.File("data/2023_3.pim")), 0600u);
+    EXPECT_TRUE(told(form));
+    ASSERT_TRUE(fixture.Close());
+    EXPECT_EQ(mode(fixture.SettingsPath()), 0600u) << "the save kept the old mode";
+
+    // Nothing left to tighten: nothing more to say.
+    TForm1& again = StartOnData();
+    EXPECT_FALSE(told(again));
 }
 
 TEST_F(DataPage, AnImportThatFailsPartWaySaysWhatLandedAndAnotherTryCompletesIt) {

@@ -135,25 +135,37 @@ TEST(SessionEnd, TheDisplayGoingAwaySavesToo) {
     EXPECT_EQ(Stored(home.Settings(), "date", "0"), "40000");
 }
 
-// A named pipe where the settings file should be: the window still comes up
-// (the pipe reported, not waited on), and the end of the session closes it.
-// Its save cannot go over the pipe, and says so in a box, which the
-// session's next signal closes as it closes every box.
-TEST(SessionEnd, ANamedPipeAtTheSettingsPathDoesNotHoldUpTheStart) {
-    Home home;
-    ASSERT_EQ(::mkdir(home.Path().c_str(), 0700), 0);
-    ASSERT_EQ(::mkfifo(home.Settings().c_str(), 0600), 0);
-    Program program(home.dir.Path());
-    ASSERT_TRUE(program.WaitUntilCatches(SIGTERM)) << "the window never came up";
-    std::this_thread::sleep_for(500ms);  // the start-up box, reporting the pipe
-    program.Send(SIGTERM);
-    std::this_thread::sleep_for(500ms);
-    EXPECT_FALSE(program.Exited()) << "no box said that the save failed";
-    program.Send(SIGTERM);
-    EXPECT_EQ(program.WaitForExit(), 0);
-    struct stat info {};
-    ASSERT_EQ(::lstat(home.Settings().c_str(), &info), 0);
-    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe was written over";
+// A folder or a named pipe where the settings file should be: the window
+// still comes up (the start-up box says why), and one signal of the session's
+// end closes that box and the window: the save that cannot go there is told
+// on stderr, no box waits for her, and the process ends within two seconds.
+TEST(SessionEnd, ASettingsPathThatCannotBeWrittenDoesNotHoldUpTheEnd) {
+    struct Case {
+        const char* name;
+        int (*make)(const char* path);
+        bool (*still)(mode_t mode);
+    };
+    const Case cases[] = {
+        {"a folder", [](const char* path) { return ::mkdir(path, 0700); },
+         [](mode_t mode) { return S_ISDIR(mode); }},
+        {"a named pipe", [](const char* path) { return ::mkfifo(path, 0600); },
+         [](mode_t mode) { return S_ISFIFO(mode); }},
+    };
+    for (const Case& c : cases) {
+        Home home;
+        ASSERT_EQ(::mkdir(home.Path().c_str(), 0700), 0);
+        ASSERT_EQ(c.make(home.Settings().c_str()), 0) << c.name;
+        Program program(home.dir.Path());
+        ASSERT_TRUE(program.WaitUntilCatches(SIGTERM)) << c.name << ": the window never came up";
+        std::this_thread::sleep_for(500ms);  // the start-up box, saying why
+        program.Send(SIGTERM);
+        EXPECT_EQ(program.WaitForExit(2s), 0) << c.name << ": still running 2 s after SIGTERM";
+        EXPECT_NE(program.Stderr().find("書き込めません"), std::string::npos) << c.name << "\n"
+                                                                              << program.Stderr();
+        struct stat info {};
+        ASSERT_EQ(::lstat(home.Settings().c_str(), &info), 0);
+        EXPECT_TRUE(c.still(info.st_mode)) << c.name << ": written over";
+    }
 }
 
 TEST(OneInstance, ASecondStartLeavesTheFirstAloneAndEndsWithCodeZero) {
@@ -222,28 +234,52 @@ TEST(OneInstance, TheLockOfAKilledInstanceIsTakenOver) {
     ExpectEveryKey(home.Settings(), 0);  // a full instance ran and saved
 }
 
-// The window holds her data and writes it at its close: an import from the
-// command line waits until it is closed, while an export reads the files as
-// last saved.
-TEST(OneInstance, AnImportIsRefusedWhileTheWindowRunsAndAnExportIsNot) {
+// The window holds her data and writes it at its close: while it runs, every
+// command on her data refuses (an export or a sheet made from the files
+// would leave out what the window has not saved yet), and the reminder is
+// left to the window.
+TEST(OneInstance, EveryCommandOnHerDataWaitsWhileTheWindowRuns) {
     Home home;
     test::WriteBytes(home.Settings(), "[date]\r\n0=45000\r\ncount=1\r\n");
     test::WriteBytes(home.dir.File("starts.txt"), "2023-04-12\n");
     test::ProcessOptions options;
-    options.setEnv = {{"XDG_DATA_HOME", home.dir.Path()}};
+    options.setEnv = {{"XDG_DATA_HOME", home.dir.Path()},
+                      {"XDG_STATE_HOME", home.dir.File("state")}};
     const std::string before = test::ReadBytes(home.Settings());
 
     Program window(home.dir.Path());
     ASSERT_TRUE(window.WaitUntilCatches(SIGTERM));
-    const auto refused =
-        test::RunProcess({PIMVESK_EXE, "import", home.dir.File("starts.txt"), "--yes"}, options);
-    EXPECT_EQ(refused.exitCode, 1) << refused.err;
-    EXPECT_NE(refused.err.find("ウィンドウが開いています"), std::string::npos) << refused.err;
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* said;
+        std::string output;  // a file the command would write
+    };
+    const Case cases[] = {
+        {{"import", home.dir.File("starts.txt"), "--yes"}, 1, "ウィンドウが開いています", ""},
+        {{"export", home.dir.File("out.csv")},
+         1,
+         "ウィンドウが開いています",
+         home.dir.File("out.csv")},
+        {{"report", home.dir.File("sheet.pdf")},
+         1,
+         "ウィンドウが開いています",
+         home.dir.File("sheet.pdf")},
+        {{"remind"}, 0, "ウィンドウが知らせます", home.dir.File("state/pimvesk/reminded")},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> command = {PIMVESK_EXE};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = test::RunProcess(command, options);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments[0] << "\n" << result.err;
+        EXPECT_NE((result.out + result.err).find(c.said), std::string::npos)
+            << c.arguments[0] << "\n"
+            << result.out << result.err;
+        if (!c.output.empty()) {
+            EXPECT_FALSE(test::Exists(c.output)) << c.arguments[0];
+        }
+    }
     EXPECT_EQ(test::ReadBytes(home.Settings()), before);
-    const auto exported =
-        test::RunProcess({PIMVESK_EXE, "export", home.dir.File("out.csv")}, options);
-    EXPECT_EQ(exported.exitCode, 0) << exported.err;
-    EXPECT_NE(test::ReadBytes(home.dir.File("out.csv")).find("2023-03-15,1"), std::string::npos);
 
     window.Send(SIGTERM);
     EXPECT_EQ(window.WaitForExit(), 0);
@@ -251,6 +287,10 @@ TEST(OneInstance, AnImportIsRefusedWhileTheWindowRunsAndAnExportIsNot) {
         test::RunProcess({PIMVESK_EXE, "import", home.dir.File("starts.txt"), "--yes"}, options);
     EXPECT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(Stored(home.Settings(), "date", "1"), "45028");
+    const auto exported =
+        test::RunProcess({PIMVESK_EXE, "export", home.dir.File("out.csv")}, options);
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_NE(test::ReadBytes(home.dir.File("out.csv")).find("2023-04-12,1"), std::string::npos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 
 #include "app/Program.h"
 #include "exchange/Backups.h"
@@ -25,6 +27,7 @@
 #include "support/CalendarDriver.h"
 #include "support/FormFixture.h"
 #include "support/StoredSettings.h"
+#include "ui/Dialogs.h"
 #include "ui/ShutdownSignals.h"
 #include "ui/memo.h"
 
@@ -384,6 +387,74 @@ TEST(SessionEndWithBoxes, ASaveThatStillFailsIsReportedAndTheWindowCloses) {
     ASSERT_EQ(fixture.dialogs.errors.size(), 1);
     EXPECT_TRUE(fixture.dialogs.errors[0].contains("に書き込めません"));
     EXPECT_FALSE(test::Exists(fixture.SettingsPath()));
+}
+
+// Every modal window the program opens, open when the session ends: it ends
+// as if cancelled, and the window closes and saves.
+struct OpenBox {
+    const char* name;
+    std::function<bool(TForm1&)> open;  // true when it ended as cancelled
+};
+
+TEST(SessionEndWithBoxes, EveryKindOfBoxEndsAsCancelled) {
+    const OpenBox boxes[] = {
+        {"a question",
+         [](TForm1& form) { return !CurrentDialogs().AskConfirm(&form, "消しますか？", "消す"); }},
+        {"a yes or no",
+         [](TForm1& form) { return !CurrentDialogs().AskYesNo(&form, "開始日にしますか？"); }},
+        {"an error box",
+         [](TForm1& form) {
+             CurrentDialogs().ShowError(&form, "保存できませんでした");
+             return true;
+         }},
+        {"a file to write",
+         [](TForm1& form) {
+             return CurrentDialogs()
+                 .AskSaveFile(&form, "書き出し", "/tmp/pimvesk.csv", {"CSV (*.csv)"})
+                 .isEmpty();
+         }},
+        {"a file or folder to read",
+         [](TForm1& form) { return CurrentDialogs().AskOpenPath(&form, "読み込み").isEmpty(); }},
+        {"a colour",
+         [](TForm1& form) {
+             QColor chosen;
+             return !CurrentDialogs().PickColor(&form, Qt::red, chosen);
+         }},
+        {"the print preview",
+         [](TForm1& form) {
+             QPrinter printer;
+             return !CurrentDialogs().PrintWithPreview(&form, printer, [](QPrinter&) {});
+         }},
+    };
+    for (const OpenBox& box : boxes) {
+        test::FormFixture fixture;
+        TForm1& form = fixture.Start();
+        new ShutdownSignals(&form);
+        form.S.PeriodDays = 2;
+        RealBoxes real(fixture.dialogs);
+        BoxGuard guard;
+        RaiseSoon(SIGTERM);
+        EXPECT_TRUE(box.open(form)) << box.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); })) << box.name;
+        EXPECT_FALSE(guard.fired) << box.name << ": the signal left it open";
+        EXPECT_EQ(Stored(fixture.SettingsPath(), "option", "period"), "2") << box.name;
+    }
+}
+
+// The close that the end of the session runs opens no box that would wait
+// for her: a save that fails then is told on stderr, and the window closes.
+TEST(SessionEndWithBoxes, NoBoxOpenedOnTheWayOutWaits) {
+    test::FormFixture fixture;
+    TForm1& form = fixture.Start();
+    new ShutdownSignals(&form);
+    fixture.UseFaultyFiles();
+    fixture.faulty.FailFrom(Op::kRename, 1, ENOSPC);
+    RealBoxes real(fixture.dialogs);
+    BoxGuard guard;
+    ::raise(SIGTERM);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }));
+    EXPECT_FALSE(guard.fired) << "a box waited for her after the session had ended";
+    EXPECT_EQ(real.errors.size(), 1);
 }
 
 TEST(AbruptExit, AnOpenWindowIsSavedOnTheWayOut) {

@@ -497,6 +497,31 @@ TEST_F(StatsSheet, SavedAsPdfWhereSheChooses) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// From the window as from the command line: a link where she saves is
+// replaced by her sheet, never written through, and an old file's looser mode
+// is not kept.
+TEST_F(StatsSheet, SavedOverALinkOrAFileReadableByAllTheSheetIsHersAlone) {
+    const test::TempDir documents;
+    test::WriteBytes(documents.File("theirs"), "not the sheet");
+    ASSERT_EQ(::chmod(documents.File("theirs").c_str(), 0666), 0);
+    ASSERT_EQ(::symlink(documents.File("theirs").c_str(), documents.File("link.pdf").c_str()), 0);
+    test::WriteBytes(documents.File("old.pdf"), "an old sheet");
+    ASSERT_EQ(::chmod(documents.File("old.pdf").c_str(), 0644), 0);
+    for (const char* name : {"link.pdf", "old.pdf"}) {
+        test::FormFixture fixture;
+        TForm1& form = StartWithSheetData(fixture);
+        fixture.dialogs.saveFileAnswers.push_back(QString::fromStdString(documents.File(name)));
+        QTest::mouseClick(form.StatsTab->SavePdfButton, Qt::LeftButton);
+        EXPECT_TRUE(fixture.dialogs.errors.isEmpty())
+            << fixture.dialogs.errors.join('\n').toStdString();
+        struct stat info {};
+        ASSERT_EQ(::lstat(documents.File(name).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << name;
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << name;
+    }
+    EXPECT_EQ(test::ReadBytes(documents.File("theirs")), "not the sheet");
+}
+
 TEST_F(StatsSheet, ALineSaysWhereItWentAndItsButtonOpensIt) {
     test::FormFixture fixture;
     TForm1& form = StartWithSheetData(fixture);

@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <string>
+
+#include "platform/InstanceLock.h"
 
 namespace pimvesk {
 
@@ -36,6 +39,21 @@ void MakeDataHome(const std::string& home);
 // cannot be read: figures without it would mislead.
 bool LoadHerRecord(const CommandContext& context, const QString& command, struct VeskState& state,
                    class LoadReport& report);
+
+// Her data home's instance lock, taken for a command's run: a command that
+// writes makes the home (private, as the window does) and the lock file; one
+// that only reads leaves a home where no window ever ran as it is.
+enum class HomeUse { kWrites, kReads };
+std::unique_ptr<InstanceLock> LockHome(const CommandContext& context, HomeUse use);
+// A home copied in with other users' permissions is made hers alone before a
+// command writes there, and she is told on stderr.
+void MakeHomeHersAlone(const CommandContext& context, const QString& command);
+// Whether the command may run: the lock is held, or there is none to hold.
+bool MayRun(const InstanceLock& lock);
+// Says why it may not (the window runs, and what she can do `instead`; or no
+// lock can be had, with the cause) and returns 1.
+int RefuseWithoutLock(const InstanceLock& lock, const CommandContext& context,
+                      const QString& command, const QString& instead);
 
 // The subcommands, each in its own file.
 int RunExportCommand(const CommandContext& context);

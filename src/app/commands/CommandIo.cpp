@@ -4,6 +4,7 @@
 
 #include "app/commands/Command.h"
 #include "platform/DateTime.h"
+#include "platform/Error.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
 
@@ -11,12 +12,14 @@ namespace pimvesk {
 
 namespace {
 
+// Paths and texts from her files are in what is printed: their control
+// characters are shown escaped, never sent to the terminal as they are.
 void Print(std::FILE* stream, const QString& text) {
-    QByteArray bytes = text.toUtf8();
-    if (!bytes.endsWith('\n')) {
-        bytes.append('\n');
+    std::string bytes = ShownOnTerminal(text.toUtf8().toStdString());
+    if (bytes.empty() || bytes.back() != '\n') {
+        bytes += '\n';
     }
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
     std::fflush(stream);
 }
 

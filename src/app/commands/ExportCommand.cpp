@@ -20,7 +20,15 @@ int RunExportCommand(const CommandContext& context) {
         return WrongUse("pimvesk export: 書き出すファイルをひとつ指定してください", usage);
     }
     const std::string path = parser.positionalArguments().front().toLocal8Bit().toStdString();
-    // The files as last saved: the window may be open, and nothing here writes to them.
+    // The files as last saved are all of her data only while no window holds
+    // changes of its own.
+    const auto lock = LockHome(context, HomeUse::kReads);
+    if (!MayRun(*lock)) {
+        return RefuseWithoutLock(
+            *lock, context, "export",
+            "ウィンドウを閉じてから書き出すか、ウィンドウの「データ」ページから"
+            "書き出してください");
+    }
     LoadReport warnings;
     ExportHome(HomeFilesFor(SettingsPathFor(ProgramPathIn(context.home))), path, warnings);
     for (const std::string& warning : warnings.Messages()) {

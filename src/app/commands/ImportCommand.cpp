@@ -1,16 +1,15 @@
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCommandLineParser>
-#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "app/commands/Command.h"
+#include "desktop/Autostart.h"
+#include "desktop/XdgHomes.h"
 #include "exchange/Import.h"
 #include "platform/Error.h"
-#include "platform/InstanceLock.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
 
@@ -51,16 +50,17 @@ int RunImportCommand(const CommandContext& context) {
     }
     const std::string source = parser.positionalArguments().front().toLocal8Bit().toStdString();
 
-    MakeDataHome(context.home);
     // The window holds her data in memory and writes it at close: an import
     // now would be overwritten, so it waits until the window is closed.
-    const InstanceLock lock(context.home + ".lock");
-    if (lock.Result() == InstanceLock::State::kTakenByAnother) {
-        PrintError(
-            "pimvesk import: PimVesk のウィンドウが開いています。ウィンドウを閉じてから読み込むか、"
-            "ウィンドウの「データ」ページから読み込んでください");
-        return kExitFailed;
+    const auto lock = LockHome(context, HomeUse::kWrites);
+    if (!MayRun(*lock)) {
+        return RefuseWithoutLock(
+            *lock, context, "import",
+            "ウィンドウを閉じてから読み込むか、ウィンドウの「データ」ページから読み込んでください");
     }
+    // A home copied in with other users' permissions is made hers alone
+    // before anything is written there.
+    MakeHomeHersAlone(context, "import");
 
     VeskState state;
     OpenDefaultState(state, SettingsPathFor(ProgramPathIn(context.home)));
@@ -87,6 +87,15 @@ int RunImportCommand(const CommandContext& context) {
     }
     const std::vector<std::string> written = RunImport(plan, state);
     PrintOut("読み込みました（書き込んだファイル " + QString::number(written.size()) + " 個）");
+    if (plan.Settings) {
+        // The reminder's option came with the settings: it applies as if she
+        // had set it on the データ page. Her data is in; only this is missing.
+        try {
+            ApplyReminderAutostart(state.Extra.Remind, AutostartFolder());
+        } catch (const Error& error) {
+            PrintError("pimvesk import: 注意: " + QString::fromUtf8(error.what()));
+        }
+    }
     return kExitOk;
 }
 

@@ -27,6 +27,16 @@ int RunRemindCommand(const CommandContext& context) {
         return WrongUse(QString("pimvesk remind: 「%1」は使えません").arg(rest.first()),
                         "pimvesk remind");
     }
+    // An open window reminds her itself, from what it holds.
+    const auto lock = LockHome(context, HomeUse::kReads);
+    if (lock->Result() == InstanceLock::State::kTakenByAnother) {
+        PrintOut(
+            "PimVesk のウィンドウが開いています。生理予定日が近ければ、ウィンドウが知らせます");
+        return kExitOk;
+    }
+    if (!MayRun(*lock)) {
+        return RefuseWithoutLock(*lock, context, "remind", "");
+    }
     VeskState state;
     OpenDefaultState(state, SettingsPathFor(ProgramPathIn(context.home)));
     LoadReport report;  // values that do not convert keep their defaults, as in the window

@@ -58,6 +58,13 @@ int RunReportCommand(const CommandContext& context) {
             kUsage);
     }
 
+    // A sheet from the files as last saved would leave out what a window holds.
+    const auto lock = LockHome(context, HomeUse::kReads);
+    if (!MayRun(*lock)) {
+        return RefuseWithoutLock(*lock, context, "report",
+                                 "ウィンドウを閉じてから作るか、ウィンドウの「統計」ページから"
+                                 "保存してください");
+    }
     VeskState state;
     LoadReport report;
     if (!LoadHerRecord(context, "report", state, report)) {

@@ -68,11 +68,17 @@ int RunTempCommand(const CommandContext& context) {
         return kExitFailed;
     }
 
-    MakeDataHome(context.home);
-    const InstanceLock lock(context.home + ".lock");
-    if (lock.Result() == InstanceLock::State::kTakenByAnother) {
+    // While the window runs, it is the one writer of her files: the reading
+    // goes to it. Otherwise the command writes, as every writing command does,
+    // only while it holds the lock.
+    const auto lock = LockHome(context, HomeUse::kWrites);
+    if (lock->Result() == InstanceLock::State::kTakenByAnother) {
         return HandTempToWindow(context.home, request);
     }
+    if (!MayRun(*lock)) {
+        return RefuseWithoutLock(*lock, context, "temp", QString());
+    }
+    MakeHomeHersAlone(context, "temp");
 
     VeskState state;
     OpenDefaultState(state, SettingsPathFor(ProgramPathIn(context.home)));
