@@ -76,11 +76,26 @@ QString TextFault(const QFont& font, const QRect& area, Qt::Alignment alignment,
 }
 
 // A line edit draws within the style's contents less its text margins (and
-// its own rectangle), placing the text two pixels across and one down inside.
+// its own rectangle), placing the text two pixels across and one down inside;
+// an empty field shows its placeholder there, cut short with "…" when its
+// advance is wider than that line.
 QString FieldFault(const QLineEdit* edit, const QRect& contents, const QRect& bounds) {
     const QRect inner = contents.marginsRemoved(edit->textMargins());
-    return TextFault(edit->font(), inner.adjusted(2, 1, -2, -1), inner & bounds, edit->alignment(),
-                     edit->displayText());
+    const QRect line = inner.adjusted(2, 1, -2, -1);
+    if (!edit->displayText().isEmpty()) {
+        return TextFault(edit->font(), line, inner & bounds, edit->alignment(),
+                         edit->displayText());
+    }
+    const QString placeholder = edit->placeholderText();
+    const int advance = QFontMetrics(edit->font()).horizontalAdvance(placeholder);
+    if (advance > line.width()) {
+        return QString("its placeholder needs %1 px across, the field shows %2 (cut with …)")
+            .arg(advance)
+            .arg(line.width());
+    }
+    const QString fault =
+        TextFault(edit->font(), line, inner & bounds, edit->alignment(), placeholder);
+    return fault.isEmpty() ? fault : "its placeholder: " + fault;
 }
 
 QRect LineEditContents(const QLineEdit* edit) {
@@ -143,8 +158,13 @@ QString ComboFault(const QComboBox* combo) {
     option.editable = combo->isEditable();
     option.frame = combo->hasFrame();
     option.currentText = combo->currentText();
-    const QRect area = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                      QStyle::SC_ComboBoxEditField, combo);
+    // The label is drawn within the edit field less the combo's frame on each
+    // side (Adwaita insets it so; no style draws it wider).
+    const int frame = combo->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, &option, combo);
+    const QRect area =
+        combo->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+            .adjusted(frame, 0, -frame, 0);
     // Every choice is shown there once chosen.
     for (int k = 0; k < combo->count(); ++k) {
         const QString fault =
@@ -156,7 +176,25 @@ QString ComboFault(const QComboBox* combo) {
     return {};
 }
 
+// Every tab lies whole in the bar, none behind its scroll buttons: a tab she
+// must scroll to is cut until she does.
 QString TabsFault(const QTabBar* tabs) {
+    QRect shown = tabs->rect();
+    for (const QWidget* button : tabs->findChildren<const QWidget*>()) {
+        if (button->isVisibleTo(tabs)) {
+            return QString(
+                       "its tabs scroll (a scroll button shows): they need %1 px across, the "
+                       "bar has %2")
+                .arg(tabs->sizeHint().width())
+                .arg(tabs->width());
+        }
+    }
+    for (int k = 0; k < tabs->count(); ++k) {
+        if (!shown.contains(tabs->tabRect(k))) {
+            return QString("%1: the tab %2 leaves the bar %3")
+                .arg(tabs->tabText(k), Rect(tabs->tabRect(k)), Rect(shown));
+        }
+    }
     for (int k = 0; k < tabs->count(); ++k) {
         QStyleOptionTab option;
         option.initFrom(tabs);
@@ -241,7 +279,7 @@ QString TextFaultOf(QWidget* widget, QString& text) {
         return FieldFault(field, field->rect(), field->rect());
     }
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
-        text = edit->displayText();
+        text = edit->displayText().isEmpty() ? edit->placeholderText() : edit->displayText();
         return FieldFault(edit, LineEditContents(edit), edit->rect());
     }
     if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
