@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
+#include <cmath>
 
 namespace pimvesk {
 
@@ -134,9 +135,12 @@ QMargins LineEditOverflow(const QLineEdit* edit, const QRect& contents, const QR
     if (!placeholder.isEmpty()) {
         overflow = Widest(overflow, InkOverflow(edit->font(), line, inner & bounds,
                                                 edit->alignment(), placeholder));
-        // A field grows away from the side its text is anchored to, a centred
-        // one on both: on that side the line gains what it lacks.
-        int lacking = QFontMetrics(edit->font()).horizontalAdvance(placeholder) - line.width();
+        // Cut by its fractional advance, as Qt elides it. A field grows away
+        // from the side its text is anchored to, a centred one on both: on
+        // that side the line gains what it lacks.
+        int lacking = static_cast<int>(
+                          std::ceil(QFontMetricsF(edit->font()).horizontalAdvance(placeholder))) -
+                      line.width();
         if (edit->alignment() & Qt::AlignHCenter) {
             lacking = (lacking + 1) / 2;
         }

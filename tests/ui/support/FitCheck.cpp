@@ -13,6 +13,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
+#include <cmath>
 
 namespace pimvesk::test {
 
@@ -87,7 +88,9 @@ QString FieldFault(const QLineEdit* edit, const QRect& contents, const QRect& bo
                          edit->displayText());
     }
     const QString placeholder = edit->placeholderText();
-    const int advance = QFontMetrics(edit->font()).horizontalAdvance(placeholder);
+    // Cut by its fractional advance, as Qt elides it.
+    const int advance =
+        static_cast<int>(std::ceil(QFontMetricsF(edit->font()).horizontalAdvance(placeholder)));
     if (advance > line.width()) {
         return QString("its placeholder needs %1 px across, the field shows %2 (cut with …)")
             .arg(advance)
