@@ -123,8 +123,14 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::StyleChange && designFitted_) {
-        FitDesign();
-        setMinimumSize(designMinimum_.boundedTo(AvailableFor(this).size()));
+        // Once every widget has taken the new style: the tab widget lays out
+        // its bar and pages again on its own StyleChange, which may come later.
+        QTimer::singleShot(0, this, [this] {
+            Guarded(this, [this] {
+                FitDesign();
+                setMinimumSize(designMinimum_.boundedTo(AvailableFor(this).size()));
+            });
+        });
     }
 }
 
