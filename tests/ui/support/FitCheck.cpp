@@ -13,6 +13,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace pimvesk::test {
@@ -310,7 +311,41 @@ bool IsComposite(const QWidget* widget) {
            qobject_cast<const QTabWidget*>(widget) != nullptr;
 }
 
+// Whether two controls of one parent cover each other: one that grew to hold
+// its text must have moved what follows. A control lying wholly on another (a
+// field on a group box beside it) is placed there, and an overlap thinner than
+// a tenth of the two across it is where designed neighbours touch.
+bool Cover(const QRect& a, const QRect& b) {
+    const QRect shared = a & b;
+    if (shared.isEmpty() || a.contains(b) || b.contains(a)) {
+        return false;
+    }
+    return shared.width() > std::min(a.width(), b.width()) / 10 &&
+           shared.height() > std::min(a.height(), b.height()) / 10;
+}
+
+void OverlapFaults(QWidget* root, QWidget* parent, QStringList& faults) {
+    QList<QWidget*> shown;
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && !widget->isWindow() && !IsQtPart(widget) &&
+            widget->isVisibleTo(root)) {
+            shown << widget;
+        }
+    }
+    for (qsizetype a = 0; a < shown.size(); ++a) {
+        for (qsizetype b = a + 1; b < shown.size(); ++b) {
+            if (Cover(shown[a]->geometry(), shown[b]->geometry())) {
+                faults << QString("%1 at %2 and %3 at %4 overlap")
+                              .arg(NameOf(shown[a], {}), Rect(shown[a]->geometry()),
+                                   NameOf(shown[b], {}), Rect(shown[b]->geometry()));
+            }
+        }
+    }
+}
+
 void Walk(QWidget* root, QWidget* parent, QStringList& faults) {
+    OverlapFaults(root, parent, faults);
     for (QObject* child : parent->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget == nullptr || widget->isWindow() || IsQtPart(widget) ||
