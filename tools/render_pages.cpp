@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -20,9 +21,10 @@
 #include "exchange/Backups.h"
 #include "platform/DateTime.h"
 #include "report/DoctorSheet.h"
+#include "report/TemperatureText.h"
 #include "store/BodyStore.h"
-#include "store/Memos.h"
 #include "store/HomePrivacy.h"
+#include "store/Memos.h"
 #include "store/Paths.h"
 #include "store/Settings.h"
 #include "ui/CellGrid.h"
@@ -202,6 +204,15 @@ int main(int argc, char** argv) {
     form.TemperatureTab->MoveCycle(-1);
     QApplication::processEvents();
     ok = Save(&form, out + "/temperature-cycle.png") && ok;
+    // The longest thing the page says of what she did, shown only: nothing is
+    // recorded in the data rendered.
+    const int32_t today = static_cast<int32_t>(WholeDay(Today()));
+    form.TemperatureTab->StatusLabel->setText(
+        RecordedText(today, TemperatureReading{3650, Disturbance::kTimeShift, 6 * 60 + 45},
+                     TemperatureReading{3642, Disturbance::kNone, std::nullopt}));
+    QApplication::processEvents();
+    ok = Save(&form, out + "/temperature-said.png") && ok;
+    form.TemperatureTab->StatusLabel->clear();
     // The data page with the reminder on, as she would set it (shown only: the
     // sample's settings keep it off, so that nothing here notifies).
     form.S.Extra.Remind = true;

@@ -203,16 +203,17 @@ protected:
     }
 };
 
-// The 体温 page: the day and the temperature's row, the signs, the chart and
-// its facts.
+// The 体温 page: the day and the temperature's row, the reason and the signs
+// on two rows, what the last action did, the chart and its facts.
 void BuildTemperature(QWidget* tab) {
     (new QToolButton(tab))->setGeometry(6, 4, 24, 24);
-    (new QLabel("2026/12/13（日）", tab))->setGeometry(32, 4, 138, 24);
-    (new QToolButton(tab))->setGeometry(172, 4, 24, 24);
-    (new QLabel("体温", tab))->setGeometry(206, 4, 32, 24);
-    (new QLineEdit(tab))->setGeometry(238, 4, 62, 24);
-    (new QLabel("℃", tab))->setGeometry(302, 4, 18, 24);
-    (new QLineEdit(tab))->setGeometry(322, 4, 50, 24);
+    (new QLabel("2026/12/13（日）", tab))->setGeometry(30, 4, 120, 24);
+    (new QToolButton(tab))->setGeometry(150, 4, 24, 24);
+    (new QLabel("体温", tab))->setGeometry(180, 4, 30, 24);
+    (new QLineEdit(tab))->setGeometry(212, 4, 58, 24);
+    (new QLabel("℃", tab))->setGeometry(272, 4, 16, 24);
+    (new QLabel("時刻", tab))->setGeometry(304, 4, 30, 24);
+    (new QLineEdit(tab))->setGeometry(336, 4, 50, 24);
     const auto box = [tab](QRect place, int items) {
         auto* combo = new QComboBox(tab);
         combo->setGeometry(place);
@@ -220,20 +221,21 @@ void BuildTemperature(QWidget* tab) {
             combo->addItem(i == 0 ? QStringLiteral("未記録") : QString("値%1").arg(i));
         }
     };
-    box({376, 4, 98, 24}, 6);
+    box({6, 30, 134, 22}, 6);
     const char* captions[] = {"出血", "おりもの", "性交", "排卵検査薬"};
-    const QRect places[] = {{6, 30, 28, 22}, {126, 30, 58, 22}, {266, 30, 28, 22}, {6, 54, 74, 22}};
+    const QRect places[] = {
+        {150, 30, 30, 22}, {280, 30, 58, 22}, {6, 54, 30, 22}, {122, 54, 76, 22}};
     for (int i = 0; i < 4; ++i) {
         (new QLabel(captions[i], tab))->setGeometry(places[i]);
     }
-    box({34, 30, 88, 22}, 6);
-    box({184, 30, 76, 22}, 5);
-    box({297, 30, 72, 22}, 3);
-    box({80, 54, 72, 22}, 4);
-    (new QCheckBox("服薬", tab))->setGeometry(160, 54, 56, 22);
-    (new QCheckBox("通院", tab))->setGeometry(218, 54, 60, 22);
-    (new QLabel(tab))->setGeometry(282, 52, 192, 26);
-    (new TemperatureChart(tab))->setGeometry(6, 78, 468, 208);
+    box({180, 30, 88, 22}, 6);
+    box({338, 30, 76, 22}, 5);
+    box({36, 54, 72, 22}, 3);
+    box({198, 54, 72, 22}, 4);
+    (new QCheckBox("服薬", tab))->setGeometry(280, 54, 56, 22);
+    (new QCheckBox("通院", tab))->setGeometry(340, 54, 60, 22);
+    (new QLabel(tab))->setGeometry(6, 78, 468, 26);
+    (new TemperatureChart(tab))->setGeometry(6, 106, 468, 180);
     (new QToolButton(tab))->setGeometry(6, 290, 24, 32);
     auto* facts = new QLabel(tab);
     facts->setGeometry(34, 288, 412, 36);

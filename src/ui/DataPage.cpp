@@ -92,7 +92,7 @@ DataPage::DataPage(VeskState& state, PageHost& host, QWidget* parent)
     RestoreReplaceButton = PageButton("置き換えて戻す…", {152, 166, 121, 25}, this);
     connect(RestoreReplaceButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { RestoreReplaceButtonClick(); }); });
-    RemoveBackupButton = PageButton("削除…", {288, 194, 121, 25}, this);
+    RemoveBackupButton = PageButton("削除…", {288, 166, 121, 25}, this);
     connect(RemoveBackupButton, &QPushButton::clicked, this,
             [this] { Guarded(this, [this] { RemoveBackupButtonClick(); }); });
 

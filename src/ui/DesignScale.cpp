@@ -111,9 +111,14 @@ struct Sibling {
     QRect before;  // where the design put it at this size
 };
 
-// `moved` went from `before` to where it is: whatever it now overlaps that it
-// did not, on its row to its right or in its column below it, moves as far as
-// it grew that way, and so on along.
+int Area(const QRect& rect) {
+    return rect.isEmpty() ? 0 : rect.width() * rect.height();
+}
+
+// `moved` went from `before` to where it is: whatever it now overlaps more
+// than it did (designed neighbours may touch by a pixel or two), on its row to
+// its right or in its column below it, moves as far as it grew that way, and
+// so on along.
 void MakeRoom(std::vector<Sibling>& siblings, const Sibling& moved, int depth = 0) {
     if (depth > static_cast<int>(siblings.size())) {
         return;
@@ -124,17 +129,18 @@ void MakeRoom(std::vector<Sibling>& siblings, const Sibling& moved, int depth = 
             continue;
         }
         const QRect place = other.widget->geometry();
-        if (!now.intersects(place) || moved.before.intersects(place)) {
+        if (Area(now & place) <= Area(moved.before & place) || moved.before.contains(place)) {
             continue;
         }
-        const bool toTheRight = place.left() >= moved.before.right();
-        const bool below = place.top() >= moved.before.bottom();
+        const bool sameRow =
+            place.top() <= moved.before.bottom() && moved.before.top() <= place.bottom();
         QPoint step;
-        if (toTheRight) {
+        if (sameRow && place.left() > moved.before.center().x()) {
             step.setX(now.right() - moved.before.right());
-        } else if (below) {
+        } else if (!sameRow && place.top() > moved.before.center().y()) {
             step.setY(now.bottom() - moved.before.bottom());
-        } else {
+        }
+        if (step.x() <= 0 && step.y() <= 0) {
             continue;  // above or to the left: it was there first
         }
         const Sibling pushed{other.widget, place};

@@ -108,6 +108,10 @@ QToolButton* TemperaturePage::StepButton(const char* text, const char* name, QRe
     return button;
 }
 
+// The page at its designed 482 × 356, in three rows of controls, each with
+// room to its right for the wider frames and margins of other styles: the
+// day and the reading; whether the reading counts and the first signs; the
+// other signs. Then what the last action did, the chart, and its facts.
 void TemperaturePage::BuildEntryRow() {
     const auto arrow = [this](const char* text, const char* name, QRect place, int step) {
         return StepButton(text, name, place, step, &TemperaturePage::MoveDay);
@@ -119,17 +123,18 @@ void TemperaturePage::BuildEntryRow() {
     NextDayButton = arrow("▶", "次の日", {150, 4, 24, 24}, 1);
 
     TemperatureEdit = new QLineEdit(this);
-    Caption("体温", {178, 4, 30, 24}, this, TemperatureEdit);
-    TemperatureEdit->setGeometry(208, 4, 58, 24);
+    Caption("体温", {180, 4, 30, 24}, this, TemperatureEdit);
+    TemperatureEdit->setGeometry(212, 4, 58, 24);
     TemperatureEdit->setPlaceholderText("36.42");
     TemperatureEdit->setAccessibleName("体温（℃）");
     TemperatureEdit->setMaxLength(16);
     connect(TemperatureEdit, &QLineEdit::returnPressed, this,
             [this] { Guarded(this, [this] { TemperatureEntered(); }); });
-    Caption("℃", {268, 4, 16, 24}, this);
+    Caption("℃", {272, 4, 16, 24}, this);
     TimeEdit = new QLineEdit(this);
-    TimeEdit->setGeometry(284, 4, 50, 24);
-    TimeEdit->setPlaceholderText("時刻");
+    Caption("時刻", {304, 4, 30, 24}, this, TimeEdit);
+    TimeEdit->setGeometry(336, 4, 50, 24);
+    TimeEdit->setPlaceholderText("06:45");
     TimeEdit->setAccessibleName("測った時刻");
     TimeEdit->setMaxLength(5);
     connect(TimeEdit, &QLineEdit::editingFinished, this, [this] {
@@ -139,7 +144,7 @@ void TemperaturePage::BuildEntryRow() {
         }
     });
     DisturbedBox = new QComboBox(this);
-    DisturbedBox->setGeometry(338, 4, 134, 24);
+    DisturbedBox->setGeometry(6, 30, 134, 22);
     DisturbedBox->addItem("判定に使う", static_cast<int>(Disturbance::kNone));
     for (Disturbance reason : {Disturbance::kFever, Disturbance::kShortSleep, Disturbance::kAlcohol,
                                Disturbance::kTimeShift, Disturbance::kOther}) {
@@ -153,21 +158,21 @@ void TemperaturePage::BuildEntryRow() {
 void TemperaturePage::BuildSignRows() {
     using enum Bleeding;
     BleedingBox = SignBox({kNone, kLight, kNormal, kHeavy, kIrregular}, BleedingLabel, "出血",
-                          {34, 30, 88, 22}, this);
-    Caption("出血", {6, 30, 28, 22}, this, BleedingBox);
+                          {180, 30, 88, 22}, this);
+    Caption("出血", {150, 30, 30, 22}, this, BleedingBox);
     MucusBox = SignBox({Mucus::kNone, Mucus::kLittle, Mucus::kMuch, Mucus::kStretchy}, MucusLabel,
-                       "おりもの", {184, 30, 76, 22}, this);
-    Caption("おりもの", {126, 30, 58, 22}, this, MucusBox);
+                       "おりもの", {338, 30, 76, 22}, this);
+    Caption("おりもの", {280, 30, 58, 22}, this, MucusBox);
     SexBox = SignBox({Intercourse::kNo, Intercourse::kYes}, IntercourseLabel, "性交",
-                     {297, 30, 72, 22}, this);
-    Caption("性交", {266, 30, 28, 22}, this, SexBox);
+                     {36, 54, 72, 22}, this);
+    Caption("性交", {6, 54, 30, 22}, this, SexBox);
     LhBox = SignBox({OvulationTest::kNotTaken, OvulationTest::kNegative, OvulationTest::kPositive},
-                    OvulationTestLabel, "排卵検査薬", {80, 54, 72, 22}, this);
-    Caption("排卵検査薬", {6, 54, 74, 22}, this, LhBox);
+                    OvulationTestLabel, "排卵検査薬", {198, 54, 72, 22}, this);
+    Caption("排卵検査薬", {122, 54, 76, 22}, this, LhBox);
     MedicineCheck = new QCheckBox("服薬", this);
-    MedicineCheck->setGeometry(160, 54, 56, 22);
+    MedicineCheck->setGeometry(280, 54, 56, 22);
     ClinicCheck = new QCheckBox("通院", this);
-    ClinicCheck->setGeometry(218, 54, 60, 22);
+    ClinicCheck->setGeometry(340, 54, 60, 22);
     for (QComboBox* box : {BleedingBox, MucusBox, SexBox, LhBox}) {
         connect(box, &QComboBox::activated, this,
                 [this] { Guarded(this, [this] { SignChanged(); }); });
@@ -176,8 +181,10 @@ void TemperaturePage::BuildSignRows() {
         connect(check, &QCheckBox::clicked, this,
                 [this] { Guarded(this, [this] { SignChanged(); }); });
     }
+    // A row of its own: the longest message (a corrected reading that does not
+    // count) takes two lines.
     StatusLabel = new QLabel(this);
-    StatusLabel->setGeometry(282, 52, 192, 26);
+    StatusLabel->setGeometry(6, 78, 468, 26);
     StatusLabel->setFont(DesignFont(kPGothic, 11));
     StatusLabel->setWordWrap(true);
     StatusLabel->setAccessibleName("記録の結果");
@@ -185,7 +192,7 @@ void TemperaturePage::BuildSignRows() {
 
 void TemperaturePage::BuildChartRows() {
     Chart = new TemperatureChartView(this);
-    Chart->setGeometry(6, 78, 468, 208);
+    Chart->setGeometry(6, 106, 468, 180);
     Chart->setFont(DesignFont(kPGothic, 10));  // its texts scale with the page
     Chart->onMoveCycle = [this](int step) { Guarded(this, [this, step] { MoveCycle(step); }); };
     Chart->onPaint = [this](QPainter& painter, const QRect& rect) {

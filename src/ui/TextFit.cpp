@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
+#include <cmath>
 
 namespace pimvesk {
 
@@ -122,11 +123,31 @@ QMargins GroupTitleOverflow(const QGroupBox* group) {
 
 // A line edit lays its text out within the style's contents less its text
 // margins and two pixels across, one down, and shows it within the contents
-// less the text margins, inside its own `bounds`.
+// less the text margins, inside its own `bounds`. Empty, it shows its
+// placeholder there, cut short with "…" when its advance is wider: the field
+// is fitted to both, so that it keeps its size as she types or clears it.
 QMargins LineEditOverflow(const QLineEdit* edit, const QRect& contents, const QRect& bounds) {
     const QRect inner = contents.marginsRemoved(edit->textMargins());
-    return InkOverflow(edit->font(), inner.adjusted(2, 1, -2, -1), inner & bounds,
-                       edit->alignment(), edit->displayText());
+    const QRect line = inner.adjusted(2, 1, -2, -1);
+    QMargins overflow =
+        InkOverflow(edit->font(), line, inner & bounds, edit->alignment(), edit->displayText());
+    const QString placeholder = edit->placeholderText();
+    if (!placeholder.isEmpty()) {
+        overflow = Widest(overflow, InkOverflow(edit->font(), line, inner & bounds,
+                                                edit->alignment(), placeholder));
+        // Cut by its fractional advance, as Qt elides it. A field grows away
+        // from the side its text is anchored to, a centred one on both: on
+        // that side the line gains what it lacks.
+        int lacking = static_cast<int>(
+                          std::ceil(QFontMetricsF(edit->font()).horizontalAdvance(placeholder))) -
+                      line.width();
+        if (edit->alignment() & Qt::AlignHCenter) {
+            lacking = (lacking + 1) / 2;
+        }
+        overflow.setLeft(std::max(overflow.left(), lacking));
+        overflow.setRight(std::max(overflow.right(), lacking));
+    }
+    return overflow;
 }
 
 QMargins EditOverflow(const QLineEdit* edit) {
@@ -165,8 +186,13 @@ QMargins ComboOverflow(const QComboBox* combo) {
     option.initFrom(combo);
     option.editable = combo->isEditable();
     option.frame = combo->hasFrame();
-    const QRect area = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                      QStyle::SC_ComboBoxEditField, combo);
+    // The label is drawn within the edit field less the combo's frame on each
+    // side (Adwaita insets it so; no style draws it wider).
+    const int frame = combo->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, &option, combo);
+    const QRect area =
+        combo->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+            .adjusted(frame, 0, -frame, 0);
     QMargins overflow;
     for (int k = 0; k < combo->count(); ++k) {
         overflow = Widest(

@@ -191,8 +191,9 @@ public:
 
     // How large the design is shown: 1 at the designed size.
     double DesignFactor() const { return scale_.Factor(); }
-    // The smallest client area that holds every page with the current style
-    // and fonts: the designed 482 × 356, or more where a style needs it.
+    // The smallest client area that holds every page and the whole tab bar
+    // with the current style and fonts: the designed 482 × 356, or more where
+    // a style needs it.
     QSize DesignMinimum() const { return designMinimum_; }
 
 protected:
@@ -237,6 +238,7 @@ private:
     void RememberWindowSize();
     DesignScale scale_;
     QSize designMinimum_{kDesignWidth, kDesignHeight};
+    int tabsWidening_ = 0;  // what the tab bar alone adds to the least width
     bool designFitted_ = false;
 
     // The national holiday on a day of the month shown, when 祝日を表示 is on.

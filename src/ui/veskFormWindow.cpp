@@ -1,9 +1,10 @@
 // The window that grows: the design scaled to the window's size, the least
-// size that holds it with the style's metrics, the size she left it at, and
-// its place wholly on the screen it opens on.
+// size that holds it and the whole tab bar with the style's metrics, the size
+// she left it at, and its place wholly on the screen it opens on.
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
@@ -47,6 +48,13 @@ void TForm1::FitDesign() {
     for (int k = 0; k < PageControl1->count(); ++k) {
         extra = extra.expandedTo(scale_.ExtentOn(PageControl1->widget(k)) - page);
     }
+    // Every tab shows whole, none behind the bar's scroll buttons: the bar
+    // has what the tab widget leaves it, and the window grows by what it
+    // lacks; the pages are centred in what it adds beyond their own needs.
+    const QTabBar* tabs = PageControl1->tabBar();
+    const int tabsLack = tabs->sizeHint().width() - tabs->width();
+    tabsWidening_ = std::max(0, tabsLack - extra.width());
+    extra.setWidth(std::max(extra.width(), tabsLack));
     designMinimum_ = kDesignSize + extra;
     ScaleToWindow();
 }
@@ -59,7 +67,8 @@ void TForm1::ScaleToWindow() {
                                    static_cast<double>(height()) / designMinimum_.height());
     // What the proportions leave over goes evenly to both sides.
     const QPoint offset(
-        static_cast<int>(std::lround((width() - designMinimum_.width() * factor) / 2)),
+        static_cast<int>(
+            std::lround((width() - (designMinimum_.width() - tabsWidening_) * factor) / 2)),
         static_cast<int>(std::lround((height() - designMinimum_.height() * factor) / 2)));
     scale_.Apply(factor, offset);
 }
@@ -114,8 +123,14 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::StyleChange && designFitted_) {
-        FitDesign();
-        setMinimumSize(designMinimum_.boundedTo(AvailableFor(this).size()));
+        // Once every widget has taken the new style: the tab widget lays out
+        // its bar and pages again on its own StyleChange, which may come later.
+        QTimer::singleShot(0, this, [this] {
+            Guarded(this, [this] {
+                FitDesign();
+                setMinimumSize(designMinimum_.boundedTo(AvailableFor(this).size()));
+            });
+        });
     }
 }
 

@@ -3,21 +3,27 @@
 // (QT_SCALE_FACTOR 1, 1.25, 1.5 and 2), every page of the window (walked
 // through the tab widget, so pages added later are covered), the memo dialog
 // and the program's own boxes show every text whole and keep every control
-// inside its page, at the size the window opens with and larger.
+// inside its page, at the size the window opens with and larger; and the 体温
+// page shows its longest message whole.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <tuple>
 
+#include "PageDrive.h"
 #include "store/Memos.h"
 #include "support/CalendarDriver.h"
 #include "support/FitCheck.h"
 #include "support/FormFixture.h"
 #include "support/ModalWatch.h"
 #include "ui/Dialogs.h"
+#include "ui/TemperaturePage.h"
 #include "ui/memo.h"
 
 namespace pimvesk {
@@ -133,6 +139,49 @@ TEST_P(Fit, EveryPageTheMemoDialogAndTheBoxesShowTheirTextsWhole) {
         fixture.memo->CancelButtonClick();
     }
     faults << BoxMisfits();
+    EXPECT_TRUE(faults.isEmpty()) << style << (largerFont ? ", system font ×1.5" : "") << ", "
+                                  << faults.size() << " faults:\n"
+                                  << faults.join('\n').toStdString();
+}
+
+// The longest thing the 体温 page says of what she did: a reading corrected
+// and put out of the evaluation, with the disturbance's longest reason.
+TEST_P(Fit, TheTemperaturePagesLongestMessageShowsWhole) {
+    const auto [style, largerFont] = GetParam();
+    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive)) {
+        GTEST_SKIP() << "no Qt 6 style " << style << " is installed";
+    }
+    const LookFor look(style, largerFont);
+    test::FormFixture fixture;
+    test::WriteBytes(fixture.SettingsPath(), Settings());
+    TForm1& form = fixture.Start();
+    form.PageControl1->setCurrentWidget(form.TemperatureTab);
+    Settle();
+    TemperaturePage& page = *form.TemperatureTab;
+    const auto enter = [&page](const char* typed) {
+        test::Retype(page.TemperatureEdit, typed);
+        QTest::keyClick(page.TemperatureEdit, Qt::Key_Return);
+    };
+    enter("36.42");
+    page.DisturbedBox->setFocus();
+    while (page.DisturbedBox->currentText() != QString::fromUtf8("測定時刻のずれ")) {
+        ASSERT_LT(page.DisturbedBox->currentIndex(), page.DisturbedBox->count() - 1);
+        QTest::keyClick(page.DisturbedBox, Qt::Key_Down);
+    }
+    enter("36.50");
+    ASSERT_TRUE(fixture.dialogs.errors.isEmpty())
+        << fixture.dialogs.errors.join("\n").toStdString();
+    ASSERT_TRUE(page.StatusLabel->text().endsWith(QString::fromUtf8(
+        "を 36.42 ℃ から 36.50 ℃ に直しました（測定時刻のずれのため判定に使いません）")))
+        << page.StatusLabel->text().toStdString();
+    const QSize opening = form.size();
+    QStringList faults;
+    for (const double enlarged : {1.0, 1.6, 2.3}) {
+        form.resize(opening * enlarged);
+        Settle();
+        faults << Named(QString("%1×%2").arg(form.width()).arg(form.height()),
+                        test::Misfits(&page));
+    }
     EXPECT_TRUE(faults.isEmpty()) << style << (largerFont ? ", system font ×1.5" : "") << ", "
                                   << faults.size() << " faults:\n"
                                   << faults.join('\n').toStdString();

@@ -9,6 +9,9 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabBar>
 #include <QTabWidget>
 #include <iostream>
 #include <map>
@@ -161,6 +164,34 @@ TEST_F(WindowSize, NeverSmallerThanTheDesign) {
     form.resize(300, 200);
     Settle();
     EXPECT_EQ(form.size(), QSize(482, 356));
+}
+
+// A style changed while the window is up (her desktop's theme switched)
+// gives the least size a window started under it has: every tab whole.
+TEST_F(WindowSize, AStyleChangedWhileItIsUpGivesTheLeastSizeOfThatStyle) {
+    if (!QStyleFactory::keys().contains("Adwaita", Qt::CaseInsensitive)) {
+        GTEST_SKIP() << "no Qt 6 style Adwaita is installed (adwaita-qt6)";
+    }
+    const QString design = QApplication::style()->name();
+    QApplication::setStyle(QStyleFactory::create("Adwaita"));
+    fixture.Start();
+    Settle();
+    const QSize started = fixture.form->DesignMinimum();
+    ASSERT_TRUE(fixture.Close());
+    QApplication::setStyle(QStyleFactory::create(design));
+
+    TForm1& form = fixture.Start();
+    Settle();
+    EXPECT_EQ(form.minimumSize(), QSize(482, 356));
+    QApplication::setStyle(QStyleFactory::create("Adwaita"));
+    Settle();
+    EXPECT_EQ(form.DesignMinimum(), started);
+    EXPECT_EQ(form.minimumSize(), started);
+    const QTabBar* tabs = form.PageControl1->tabBar();
+    EXPECT_GE(tabs->width(), tabs->sizeHint().width());
+    QApplication::setStyle(QStyleFactory::create(design));
+    Settle();
+    EXPECT_EQ(form.minimumSize(), QSize(482, 356));
 }
 
 TEST_F(WindowSize, TheSizeSheLeftItAtIsKept) {

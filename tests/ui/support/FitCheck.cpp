@@ -13,6 +13,8 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace pimvesk::test {
 
@@ -76,11 +78,28 @@ QString TextFault(const QFont& font, const QRect& area, Qt::Alignment alignment,
 }
 
 // A line edit draws within the style's contents less its text margins (and
-// its own rectangle), placing the text two pixels across and one down inside.
+// its own rectangle), placing the text two pixels across and one down inside;
+// an empty field shows its placeholder there, cut short with "…" when its
+// advance is wider than that line.
 QString FieldFault(const QLineEdit* edit, const QRect& contents, const QRect& bounds) {
     const QRect inner = contents.marginsRemoved(edit->textMargins());
-    return TextFault(edit->font(), inner.adjusted(2, 1, -2, -1), inner & bounds, edit->alignment(),
-                     edit->displayText());
+    const QRect line = inner.adjusted(2, 1, -2, -1);
+    if (!edit->displayText().isEmpty()) {
+        return TextFault(edit->font(), line, inner & bounds, edit->alignment(),
+                         edit->displayText());
+    }
+    const QString placeholder = edit->placeholderText();
+    // Cut by its fractional advance, as Qt elides it.
+    const int advance =
+        static_cast<int>(std::ceil(QFontMetricsF(edit->font()).horizontalAdvance(placeholder)));
+    if (advance > line.width()) {
+        return QString("its placeholder needs %1 px across, the field shows %2 (cut with …)")
+            .arg(advance)
+            .arg(line.width());
+    }
+    const QString fault =
+        TextFault(edit->font(), line, inner & bounds, edit->alignment(), placeholder);
+    return fault.isEmpty() ? fault : "its placeholder: " + fault;
 }
 
 QRect LineEditContents(const QLineEdit* edit) {
@@ -143,8 +162,13 @@ QString ComboFault(const QComboBox* combo) {
     option.editable = combo->isEditable();
     option.frame = combo->hasFrame();
     option.currentText = combo->currentText();
-    const QRect area = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                      QStyle::SC_ComboBoxEditField, combo);
+    // The label is drawn within the edit field less the combo's frame on each
+    // side (Adwaita insets it so; no style draws it wider).
+    const int frame = combo->style()->pixelMetric(QStyle::PM_ComboBoxFrameWidth, &option, combo);
+    const QRect area =
+        combo->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+            .adjusted(frame, 0, -frame, 0);
     // Every choice is shown there once chosen.
     for (int k = 0; k < combo->count(); ++k) {
         const QString fault =
@@ -156,7 +180,25 @@ QString ComboFault(const QComboBox* combo) {
     return {};
 }
 
+// Every tab lies whole in the bar, none behind its scroll buttons: a tab she
+// must scroll to is cut until she does.
 QString TabsFault(const QTabBar* tabs) {
+    QRect shown = tabs->rect();
+    for (const QWidget* button : tabs->findChildren<const QWidget*>()) {
+        if (button->isVisibleTo(tabs)) {
+            return QString(
+                       "its tabs scroll (a scroll button shows): they need %1 px across, the "
+                       "bar has %2")
+                .arg(tabs->sizeHint().width())
+                .arg(tabs->width());
+        }
+    }
+    for (int k = 0; k < tabs->count(); ++k) {
+        if (!shown.contains(tabs->tabRect(k))) {
+            return QString("%1: the tab %2 leaves the bar %3")
+                .arg(tabs->tabText(k), Rect(tabs->tabRect(k)), Rect(shown));
+        }
+    }
     for (int k = 0; k < tabs->count(); ++k) {
         QStyleOptionTab option;
         option.initFrom(tabs);
@@ -241,7 +283,7 @@ QString TextFaultOf(QWidget* widget, QString& text) {
         return FieldFault(field, field->rect(), field->rect());
     }
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
-        text = edit->displayText();
+        text = edit->displayText().isEmpty() ? edit->placeholderText() : edit->displayText();
         return FieldFault(edit, LineEditContents(edit), edit->rect());
     }
     if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
@@ -269,7 +311,41 @@ bool IsComposite(const QWidget* widget) {
            qobject_cast<const QTabWidget*>(widget) != nullptr;
 }
 
+// Whether two controls of one parent cover each other: one that grew to hold
+// its text must have moved what follows. A control lying wholly on another (a
+// field on a group box beside it) is placed there, and an overlap thinner than
+// a tenth of the two across it is where designed neighbours touch.
+bool Cover(const QRect& a, const QRect& b) {
+    const QRect shared = a & b;
+    if (shared.isEmpty() || a.contains(b) || b.contains(a)) {
+        return false;
+    }
+    return shared.width() > std::min(a.width(), b.width()) / 10 &&
+           shared.height() > std::min(a.height(), b.height()) / 10;
+}
+
+void OverlapFaults(QWidget* root, QWidget* parent, QStringList& faults) {
+    QList<QWidget*> shown;
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && !widget->isWindow() && !IsQtPart(widget) &&
+            widget->isVisibleTo(root)) {
+            shown << widget;
+        }
+    }
+    for (qsizetype a = 0; a < shown.size(); ++a) {
+        for (qsizetype b = a + 1; b < shown.size(); ++b) {
+            if (Cover(shown[a]->geometry(), shown[b]->geometry())) {
+                faults << QString("%1 at %2 and %3 at %4 overlap")
+                              .arg(NameOf(shown[a], {}), Rect(shown[a]->geometry()),
+                                   NameOf(shown[b], {}), Rect(shown[b]->geometry()));
+            }
+        }
+    }
+}
+
 void Walk(QWidget* root, QWidget* parent, QStringList& faults) {
+    OverlapFaults(root, parent, faults);
     for (QObject* child : parent->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget == nullptr || widget->isWindow() || IsQtPart(widget) ||
