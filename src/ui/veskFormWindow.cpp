@@ -1,6 +1,8 @@
 // The window that grows: the design scaled to the window's size, the least
 // size that holds it and the whole tab bar with the style's metrics, the size
 // she left it at, and its place wholly on the screen it opens on.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
@@ -38,6 +40,11 @@ QRect Inside(QRect place, const QRect& within) {
 }  // namespace
 
 void TForm1::FitDesign() {
+    // After a style change the tab bar asks its tab widget to lay it out
+    // again by a posted request that may still be waiting: done now, so that
+    // what is measured below is this style's bar and pages.
+    QEvent layoutRequest(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(PageControl1, &layoutRequest);
     // Laid out at the designed size, the pages show how much room this
     // style's tabs, frames and fonts leave them, and how much they need.
     scale_.Invalidate();
