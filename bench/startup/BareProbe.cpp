@@ -164,25 +164,29 @@ void BuildOptions(QWidget* tab) {
     }
 }
 
-// The data page: export and import buttons, the backups list and its buttons,
-// and the options group with the marks' and the reminder's rows.
+// The data page: export and import buttons, the backups list and its three
+// buttons, and the options group with its three rows: marks and holidays, the
+// reminder, and how it speaks.
 void BuildData(QWidget* tab) {
     (new QPushButton("書き出し…", tab))->setGeometry(16, 16, 121, 25);
     (new QPushButton("読み込み…", tab))->setGeometry(152, 16, 121, 25);
-    Label("自動バックアップ（閉じるときに、変更があれば作ります）", 16, 52, tab);
+    Label("自動バックアップ（閉じるとき・読み込む前・置き換える前）", 16, 52, tab);
     auto* backups = new QListWidget(tab);
-    backups->setGeometry(16, 72, 448, 114);
-    backups->addItem("2024/05/01 12:00:00");
-    (new QPushButton("合わせて戻す…", tab))->setGeometry(16, 194, 121, 25);
-    (new QPushButton("置き換えて戻す…", tab))->setGeometry(152, 194, 121, 25);
+    backups->setGeometry(16, 72, 448, 86);
+    backups->addItem("2024/05/01 12:00:00（閉じたとき）");
+    (new QPushButton("合わせて戻す…", tab))->setGeometry(16, 166, 121, 25);
+    (new QPushButton("置き換えて戻す…", tab))->setGeometry(152, 166, 121, 25);
+    (new QPushButton("削除…", tab))->setGeometry(288, 166, 121, 25);
     auto* group = new QGroupBox("オプション", tab);
-    group->setGeometry(16, 232, 448, 84);
+    group->setGeometry(16, 204, 448, 112);
     (new QCheckBox("記号を表示", group))->setGeometry(16, 22, 200, 22);
+    (new QCheckBox("祝日を表示", group))->setGeometry(224, 22, 200, 22);
     (new QCheckBox("生理予定日の前に知らせる", group))->setGeometry(16, 50, 200, 21);
     auto* days = new QSpinBox(group);
     days->setGeometry(220, 49, 41, 23);
     days->setRange(1, 7);
     Label("日前", 268, 53, group);
+    (new QCheckBox("通知に内容を出さない", group))->setGeometry(36, 78, 300, 22);
 }
 
 // A temperature chart's grid and a cycle of dots, painted when its page is shown.
