@@ -48,10 +48,12 @@ TForm1::TForm1(const std::string& programPath, QWidget* parent)
     CalendarTab = new QWidget;
     MoreTab = new QWidget;
     OptionTab = new QWidget;
-    TemperatureTab = new TemperaturePage(S, *this);
+    // Built with the window's font: a page built apart and then added would
+    // take it afterwards, every control of it laid out a second time.
+    TemperatureTab = new TemperaturePage(S, *this, PageControl1);
     OpenTemperatureOnDay = [this](TDateTime day) { TemperatureTab->OpenOnDay(day); };
-    StatsTab = new StatsPage(S);
-    DataTab = new DataPage(S, *this);
+    StatsTab = new StatsPage(S, PageControl1);
+    DataTab = new DataPage(S, *this, PageControl1);
     PageControl1->addTab(CalendarTab, "カレンダー");
     PageControl1->addTab(MoreTab, "詳細");
     PageControl1->addTab(OptionTab, "設定");
