@@ -253,17 +253,7 @@ TEST(ImportCommand, AReminderSettingTakenFromABackupApplies) {
         if (!remind) {
             test::WriteBytes(autostart, "[Desktop Entry]\n");
         }
-        test::WriteBytes(home.dir.File("backup.json"),
-                         std::string(R"({"format": "pimvesk-backup", "version": 1, "settings": {
-                "fixedAverage": false, "averageDays": 28, "periodDays": 6, "ovulationDay": 14,
-                "colors": {"back": 1, "period": 2, "danger": 3, "date": 4, "saturday": 5,
-                           "holiday": 6},
-                "categories": [{"name": "a", "color": 1}, {"name": "b", "color": 1},
-                               {"name": "c", "color": 1}, {"name": "d", "color": 1},
-                               {"name": "e", "color": 1}],
-                "extra": {"remind": ")") +
-                             (remind ? "1" : "0") +
-                             R"("}}, "starts": ["2023-03-15"], "memos": []})");
+        test::WriteBytes(home.dir.File("backup.json"), test::BackupWithReminder(remind));
         test::ProcessOptions options = home.Options();
         options.setEnv.emplace_back("XDG_CONFIG_HOME", home.dir.File("config"));
         const auto result =

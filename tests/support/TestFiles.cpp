@@ -156,4 +156,16 @@ int FaultyFileSystem::MakeDirectory(const std::string& directory) {
     return FileSystem::MakeDirectory(directory);
 }
 
+std::string BackupWithReminder(bool remind) {
+    return std::string(R"({"format": "pimvesk-backup", "version": 1, "settings": {
+        "fixedAverage": false, "averageDays": 28, "periodDays": 6, "ovulationDay": 14,
+        "colors": {"back": 1, "period": 2, "danger": 3, "date": 4, "saturday": 5, "holiday": 6},
+        "categories": [{"name": "a", "color": 1}, {"name": "b", "color": 1},
+                       {"name": "c", "color": 1}, {"name": "d", "color": 1},
+                       {"name": "e", "color": 1}],
+        "extra": {"remind": ")") +
+           (remind ? "1" : "0") + R"(", "reminddays": "3"}},
+    "starts": ["2023-03-15"], "memos": []})";
+}
+
 }  // namespace pimvesk::test

@@ -31,6 +31,10 @@ std::string ListDirectory(const std::string& path);
 // Fixture text: UTF-8 source text as the CP932 bytes the files hold.
 std::string J(std::string_view utf8);
 
+// A backup file of one start, 2023-03-15, whose settings have the reminder
+// on or off (three days before).
+std::string BackupWithReminder(bool remind);
+
 // A file system that counts what it is asked to do and fails one chosen
 // operation on its n-th call (counting from 1) with a chosen errno.
 class FaultyFileSystem : public FileSystem {
